@@ -1,0 +1,36 @@
+#pragma once
+// Message boxes and the message beep, as the programs use them: a text, a
+// caption, a set of buttons and an icon; the pressed button comes back.
+
+#include <functional>
+#include <string>
+
+namespace platform {
+
+enum class MsgButtons { Ok, OkCancel, YesNo };
+enum class MsgIcon { None, Exclamation, Question, Asterisk };
+// The numbers are the system's own button ids.
+enum class MsgResult : int { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
+
+struct MessageBoxRequest {
+  std::string text;     // UTF-8; "\n" breaks lines
+  std::string caption;  // UTF-8
+  MsgButtons buttons = MsgButtons::Ok;
+  MsgIcon icon = MsgIcon::None;
+};
+
+// Shows a modal box over the active window and returns the pressed button.
+// Closing the box without a button gives Cancel for OkCancel, No for YesNo
+// and Ok for Ok.
+MsgResult MessageBox(const std::string& text, const std::string& caption, MsgButtons buttons,
+                     MsgIcon icon);
+
+// Sounds the system sound that belongs to the icon.
+void MessageBeep(MsgIcon type);
+
+// Tests of code without windows replace the box: the hook sees every request
+// and answers it. An empty hook restores the real box.
+using MessageBoxHook = std::function<MsgResult(const MessageBoxRequest&)>;
+void SetMessageBoxHook(MessageBoxHook hook);
+
+}  // namespace platform

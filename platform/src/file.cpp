@@ -1,0 +1,237 @@
+#include "platform/file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace platform {
+namespace {
+
+
+// Opens without blocking on a FIFO or device and without becoming a
+// controlling terminal; the caller decides whether what it opened is usable.
+int OpenDescriptor(const std::string& path, int flags) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+bool IsRegularDescriptor(int fd) {
+  struct stat st;
+  return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool ClearNonBlocking(int fd) {
+  int flags = ::fcntl(fd, F_GETFL);
+  return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
+// True unless someone holds the file at `path` exclusively. A missing file is
+// not held. The probe takes a shared lock for a moment and drops it.
+bool NotHeldExclusively(const std::string& path) {
+  int fd = OpenDescriptor(path, O_RDONLY);
+  if (fd < 0) return errno == ENOENT;
+  bool free = ::flock(fd, LOCK_SH | LOCK_NB) == 0;
+  ::close(fd);
+  return free;
+}
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::string FolderOf(const std::string& path) {
+  auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+}  // namespace
+
+File::~File() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+File::File(File&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+bool File::Adopt(int fd, int lockOperation) {
+  if (!IsRegularDescriptor(fd) || ::flock(fd, lockOperation | LOCK_NB) != 0 ||
+      !ClearNonBlocking(fd)) {
+    ::close(fd);
+    return false;
+  }
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = fd;
+  return true;
+}
+
+bool File::OpenExisting(const std::string& path, int mode) {
+  int flags;
+  int lock;
+  switch (mode) {
+    case kOpenRead: flags = O_RDONLY; lock = LOCK_SH; break;
+    case kOpenReadWrite: flags = O_RDWR; lock = LOCK_SH; break;
+    case kOpenReadWriteExclusive: flags = O_RDWR; lock = LOCK_EX; break;
+    default: return false;
+  }
+  int fd = OpenDescriptor(path, flags);
+  if (fd < 0) return false;
+  return Adopt(fd, lock);
+}
+
+bool File::Create(const std::string& path, CreateOptions options) {
+  int fd = OpenDescriptor(path, O_RDWR | O_CREAT | (options.followLinks ? 0 : O_NOFOLLOW));
+  if (fd < 0) return false;
+  if (!Adopt(fd, options.exclusive ? LOCK_EX : LOCK_SH)) return false;
+  if (::ftruncate(fd_, 0) != 0) {
+    Close();
+    return false;
+  }
+  return true;
+}
+
+int64_t File::Read(void* buffer, size_t size) {
+  if (fd_ < 0) return -1;
+  auto* bytes = static_cast<unsigned char*>(buffer);
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = ::read(fd_, bytes + done, size - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return static_cast<int64_t>(done);
+}
+
+bool File::Write(const void* buffer, size_t size) {
+  if (fd_ < 0) return false;
+  auto* bytes = static_cast<const unsigned char*>(buffer);
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = ::write(fd_, bytes + done, size - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool File::Seek(int64_t offset, SeekFrom from) {
+  if (fd_ < 0) return false;
+  int whence = from == SeekFrom::Begin ? SEEK_SET : from == SeekFrom::Current ? SEEK_CUR : SEEK_END;
+  return ::lseek(fd_, static_cast<off_t>(offset), whence) >= 0;
+}
+
+int64_t File::Tell() const {
+  if (fd_ < 0) return -1;
+  return ::lseek(fd_, 0, SEEK_CUR);
+}
+
+int64_t File::Size() const {
+  struct stat st;
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return -1;
+  return st.st_size;
+}
+
+bool File::AtEnd() const {
+  int64_t position = Tell();
+  int64_t size = Size();
+  return position < 0 || size < 0 || position >= size;
+}
+
+bool File::Close() {
+  if (fd_ < 0) return false;
+  int fd = std::exchange(fd_, -1);
+  // close(2) releases the descriptor even when it reports EINTR: never retry.
+  return ::close(fd) == 0;
+}
+
+bool RemoveFile(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  if (!NotHeldExclusively(path)) return false;
+  return ::unlink(path.c_str()) == 0;
+}
+
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+  if (!Exists(from) || !NotHeldExclusively(from)) return false;
+#ifdef RENAME_NOREPLACE
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
+  // The file system cannot rename without replacing: link, then unlink.
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  if (::unlink(from.c_str()) != 0) {
+    ::unlink(to.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool RenameReplace(const std::string& from, const std::string& to) {
+  if (!Exists(from) || !NotHeldExclusively(from) || !NotHeldExclusively(to)) return false;
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool CopyFileReplace(const std::string& from, const std::string& to) {
+  File source;
+  if (!source.OpenExisting(from, kOpenRead)) return false;
+  if (!NotHeldExclusively(to)) return false;
+
+  std::string staging = FolderOf(to) + "/.copy-XXXXXX";
+  std::vector<char> name(staging.begin(), staging.end());
+  name.push_back('\0');
+  int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+  File target;
+  if (!target.Adopt(fd, LOCK_SH)) {
+    ::unlink(name.data());
+    return false;
+  }
+
+  bool ok = true;
+  std::vector<unsigned char> block(1 << 20);
+  for (;;) {
+    int64_t n = source.Read(block.data(), block.size());
+    if (n < 0) { ok = false; break; }
+    if (n == 0) break;
+    if (!target.Write(block.data(), static_cast<size_t>(n))) { ok = false; break; }
+  }
+  struct stat st;
+  if (ok && ::stat(from.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 0777);
+  ok = target.Close() && ok;
+  source.Close();
+  if (ok && ::rename(name.data(), to.c_str()) == 0) return true;
+  ::unlink(name.data());
+  return false;
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace platform
