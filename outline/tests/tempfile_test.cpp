@@ -193,7 +193,9 @@ TEST_F(HandOff, EachFailedStepShowsItsBox) {
       EXPECT_EQ(boxes[0].icon, platform::MsgIcon::Exclamation);
       EXPECT_EQ(TempDir::Read(InTemp("kvxout.tmp")), "modeler");
       EXPECT_FALSE(handle.file.IsOpen());
-      if (std::string(c.step) == "registry") EXPECT_FALSE(std::filesystem::exists(InTemp("Addobj.tmp")));
+      if (std::string(c.step) == "registry") {
+        EXPECT_FALSE(std::filesystem::exists(InTemp("Addobj.tmp")));
+      }
     }
   }
   // A failed rename leaves the staging file complete.
