@@ -73,13 +73,15 @@ Status DeleteTempFile(const std::string& path) { return ToStatus(platform::Remov
 
 Status HandOffNewObject(TempFileHandle& handle, std::string_view stagingName,
                         const std::function<std::vector<uint8_t>()>& makeImage,
-                        int16_t languageId) {
+                        int16_t languageId, OldMergeFile oldMergeFile) {
   std::string folder;
   if (ReadModelerFolder(folder) == shared::kFailure) return Fail(HandOffStep::Registry, languageId);
   const std::string staging = folder + std::string(stagingName);
   const std::string merge = folder + std::string(kMergeFileName);
   if (CreateTempFile(handle, staging) == shared::kFailure)
     return Fail(HandOffStep::Create, languageId);
+  // A missing merge file is normal.
+  if (oldMergeFile == OldMergeFile::DeleteAfterCreate) DeleteTempFile(merge);
 
   std::vector<uint8_t> image;
   try {
@@ -94,9 +96,7 @@ Status HandOffNewObject(TempFileHandle& handle, std::string_view stagingName,
   }
   if (CloseTempFile(handle) == shared::kFailure) return Fail(HandOffStep::Close, languageId);
 
-  // The previous merge file goes only now, so a failed write above leaves it
-  // to the modeler; a missing one is normal.
-  DeleteTempFile(merge);
+  if (oldMergeFile == OldMergeFile::DeleteBeforeRename) DeleteTempFile(merge);
   if (RenameTempFile(staging, merge) == shared::kFailure) return Fail(HandOffStep::Rename, languageId);
   DeleteTempFile(folder + std::string(kModelerOutFileName));
   return shared::kSuccess;

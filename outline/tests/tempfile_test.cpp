@@ -214,6 +214,25 @@ TEST_F(HandOff, FailedWriteKeepsTheEarlierMergeFile) {
   EXPECT_EQ(TempDir::Read(InTemp("kvxin.mrg")), "earlier object");
 }
 
+TEST_F(HandOff, DeletingAfterCreateDropsTheEarlierMergeFileBeforeTheBuild) {
+  TempDir::Write(InTemp("kvxin.mrg"), "earlier object");
+  bool mergeFileGoneDuringBuild = false;
+  auto build = [&] {
+    mergeFileGoneDuringBuild = !std::filesystem::exists(InTemp("kvxin.mrg"));
+    return Bytes(std::string(4096, 'x'));
+  };
+  {
+    FileSizeLimit full(100);
+    EXPECT_EQ(HandOffNewObject(handle, "Addobj.tmp", build, 1033, OldMergeFile::DeleteAfterCreate),
+              kFailure);
+  }
+  EXPECT_TRUE(mergeFileGoneDuringBuild);
+  EXPECT_FALSE(std::filesystem::exists(InTemp("kvxin.mrg")));
+  EXPECT_FALSE(handle.file.IsOpen());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Data didn't be written in the file.");
+}
+
 TEST_F(HandOff, MissingTempValueUsesTheCurrentFolder) {
   StoreKey("modeldata=/data/\n");
   const auto previous = std::filesystem::current_path();
