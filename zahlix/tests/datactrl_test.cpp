@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -11,6 +10,7 @@
 
 #include "cog_fixture.h"
 #include "file_size_limit.h"
+#include "modeler_folder.h"
 #include "platform/dialogs.h"
 #include "platform/file.h"
 #include "shared/modelfile.h"
@@ -303,24 +303,14 @@ TEST_F(ModelImage, DefaultWheelFile) {
 class Transfer : public ::testing::Test {
  protected:
   void SetUp() override {
-    ::setenv("MODELER_REGISTRY", (dir / "store.ini").c_str(), 1);
-    std::filesystem::create_directory(dir / "temp");
-    TempDir::Write(dir / "store.ini",
-                   "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quendrix\\Brimlow\\path]\ntemp=" + Folder() + "\n");
     platform::SetMessageBoxHook([this](const platform::MessageBoxRequest& request) {
       boxes.push_back(request);
       return platform::MsgResult::Ok;
     });
-    TempDir::Write(InTemp("kvxin.mrg"), "earlier object");
-    TempDir::Write(InTemp("kvxout.tmp"), "modeler");
+    TempDir::Write(temp / "kvxin.mrg", "earlier object");
+    TempDir::Write(temp / "kvxout.tmp", "modeler");
   }
-  void TearDown() override {
-    ::unsetenv("MODELER_REGISTRY");
-    platform::SetMessageBoxHook({});
-  }
-  std::string Folder() const { return (dir / "temp") + "/"; }
-  std::string InTemp(const std::string& name) const { return Folder() + name; }
-  bool Exists(const std::string& name) const { return std::filesystem::exists(InTemp(name)); }
+  void TearDown() override { platform::SetMessageBoxHook({}); }
   std::string Expected() const {
     const std::vector<uint8_t> image = MakeModelImage(Extrude(settings), settings);
     return {image.begin(), image.end()};
@@ -330,6 +320,7 @@ class Transfer : public ::testing::Test {
   }
 
   TempDir dir;
+  test::ModelerFolder temp{dir};
   CogSettings settings = WithHole({.n = 7, .z = 4, .d = 5});
   outline::TempFileHandle handle;
   std::vector<platform::MessageBoxRequest> boxes;
@@ -338,14 +329,14 @@ class Transfer : public ::testing::Test {
 TEST_F(Transfer, HandsTheWheelToTheModeler) {
   EXPECT_EQ(Run(), shared::kSuccess);
   EXPECT_TRUE(boxes.empty());
-  EXPECT_EQ(TempDir::Read(InTemp("kvxin.mrg")), Expected());
-  EXPECT_FALSE(Exists("kvxout.tmp"));
-  EXPECT_FALSE(Exists("Addzahlix.tmp"));
+  EXPECT_EQ(TempDir::Read(temp / "kvxin.mrg"), Expected());
+  EXPECT_FALSE(temp.Holds("kvxout.tmp"));
+  EXPECT_FALSE(temp.Holds("Addzahlix.tmp"));
   EXPECT_FALSE(handle.file.IsOpen());
 }
 
 TEST_F(Transfer, WithoutTheRegistryKeyOnlyTheBoxShows) {
-  TempDir::Write(dir / "store.ini", "");
+  temp.RemoveKey();
   for (int16_t language : {int16_t{1033}, int16_t{1041}}) {
     boxes.clear();
     EXPECT_EQ(Run(language), shared::kFailure);
@@ -355,9 +346,9 @@ TEST_F(Transfer, WithoutTheRegistryKeyOnlyTheBoxShows) {
     EXPECT_EQ(boxes[0].buttons, platform::MsgButtons::Ok);
     EXPECT_EQ(boxes[0].icon, platform::MsgIcon::Exclamation);
   }
-  EXPECT_EQ(TempDir::Read(InTemp("kvxin.mrg")), "earlier object");
-  EXPECT_EQ(TempDir::Read(InTemp("kvxout.tmp")), "modeler");
-  EXPECT_FALSE(Exists("Addzahlix.tmp"));
+  EXPECT_EQ(TempDir::Read(temp / "kvxin.mrg"), "earlier object");
+  EXPECT_EQ(TempDir::Read(temp / "kvxout.tmp"), "modeler");
+  EXPECT_FALSE(temp.Holds("Addzahlix.tmp"));
 }
 
 TEST_F(Transfer, FullDiskIsAFailedWriteAndClosesTheStagingFile) {
@@ -370,35 +361,35 @@ TEST_F(Transfer, FullDiskIsAFailedWriteAndClosesTheStagingFile) {
   EXPECT_FALSE(handle.file.IsOpen());
   // The earlier merge file went before the build; the incomplete staging
   // file stays, the modeler's file is untouched.
-  EXPECT_FALSE(Exists("kvxin.mrg"));
-  EXPECT_EQ(std::filesystem::file_size(InTemp("Addzahlix.tmp")), 4096u);
-  EXPECT_EQ(TempDir::Read(InTemp("kvxout.tmp")), "modeler");
+  EXPECT_FALSE(temp.Holds("kvxin.mrg"));
+  EXPECT_EQ(std::filesystem::file_size(temp / "Addzahlix.tmp"), 4096u);
+  EXPECT_EQ(TempDir::Read(temp / "kvxout.tmp"), "modeler");
 
   boxes.clear();
   EXPECT_EQ(Run(), shared::kSuccess);  // the next transfer starts afresh
   EXPECT_TRUE(boxes.empty());
-  EXPECT_EQ(TempDir::Read(InTemp("kvxin.mrg")), Expected());
+  EXPECT_EQ(TempDir::Read(temp / "kvxin.mrg"), Expected());
 }
 
 TEST_F(Transfer, FailedCreateAndRenameShowTheirBoxes) {
-  std::filesystem::create_directory(InTemp("Addzahlix.tmp"));
+  std::filesystem::create_directory(temp / "Addzahlix.tmp");
   EXPECT_EQ(Run(1041), shared::kFailure);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "テンポラリファイル作成失敗");
-  EXPECT_EQ(TempDir::Read(InTemp("kvxin.mrg")), "earlier object");
-  std::filesystem::remove(InTemp("Addzahlix.tmp"));
+  EXPECT_EQ(TempDir::Read(temp / "kvxin.mrg"), "earlier object");
+  std::filesystem::remove(temp / "Addzahlix.tmp");
 
   // A merge file that cannot be deleted blocks the rename: the staging file
   // stays complete and closed.
-  std::filesystem::remove(InTemp("kvxin.mrg"));
-  std::filesystem::create_directory(InTemp("kvxin.mrg"));
+  std::filesystem::remove(temp / "kvxin.mrg");
+  std::filesystem::create_directory(temp / "kvxin.mrg");
   boxes.clear();
   EXPECT_EQ(Run(), shared::kFailure);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Temporary file didn't be renamed.");
   EXPECT_FALSE(handle.file.IsOpen());
-  EXPECT_EQ(TempDir::Read(InTemp("Addzahlix.tmp")), Expected());
-  EXPECT_EQ(TempDir::Read(InTemp("kvxout.tmp")), "modeler");
+  EXPECT_EQ(TempDir::Read(temp / "Addzahlix.tmp"), Expected());
+  EXPECT_EQ(TempDir::Read(temp / "kvxout.tmp"), "modeler");
 }
 
 }  // namespace
