@@ -7,6 +7,9 @@
 
 #include <QPoint>
 
+#include "shared/clearimage.h"
+#include "shared/rounding.h"
+
 namespace zahlix {
 namespace {
 
@@ -29,8 +32,8 @@ int32_t PixelOf(int32_t fixed, int c) {
 }  // namespace
 
 int16_t RootRadiusFor(int16_t tipRadius, int32_t p) {
-  // TODO: rounding helper
-  return static_cast<int16_t>(std::lround(static_cast<float>(tipRadius * p * 0.01)));
+  // The product in double, passed on in single precision.
+  return static_cast<int16_t>(shared::RoundHalfAway(static_cast<float>(tipRadius * p * 0.01)));
 }
 
 void ClearAllLists(CogOutline& cog) {
@@ -145,9 +148,7 @@ void DrawPreview(const CogOutline& cog, const CogSettings& settings, platform::C
   const int cx = canvas.Width() / 2;
   const int cy = canvas.Height() / 2;
 
-  // TODO: image fill helper
-  canvas.SetBrushColor(kBackgroundColor);
-  canvas.FillRect(0, 0, canvas.Width(), canvas.Height());
+  shared::ClearImage(canvas, kBackgroundColor);
 
   // Screen y grows downwards like the outline's: y is not turned round.
   std::vector<QPoint> screen(static_cast<size_t>(g));
