@@ -171,6 +171,15 @@ void AddFrontTriangles(const BoxParameters& p, const std::vector<Ring>& rings, M
   }
 }
 
+// The vector divided by its length; a zero vector stays (0, 0, 0).
+BoxVector Normalised(const BoxVector& v) {
+  const double length =
+      std::sqrt(double{v.x} * v.x + double{v.y} * v.y + double{v.z} * v.z);
+  if (length == 0.0) return v;
+  return {static_cast<float>(v.x / length), static_cast<float>(v.y / length),
+          static_cast<float>(v.z / length)};
+}
+
 }  // namespace
 
 void CountVerticesFaces(const BoxParameters& params, int32_t& vertices, int32_t& faces) {
@@ -276,13 +285,7 @@ void ComputeNormals(std::span<const BoxVector> positions, std::span<const BoxTri
     BoxVector normal{static_cast<float>(d1y * d2z - d1z * d2y),
                      static_cast<float>(d1z * d2x - d1x * d2z),
                      static_cast<float>(d1x * d2y - d1y * d2x)};
-    const double length = std::sqrt(double{normal.x} * normal.x + double{normal.y} * normal.y +
-                                    double{normal.z} * normal.z);
-    if (length != 0.0) {
-      normal = {static_cast<float>(normal.x / length), static_cast<float>(normal.y / length),
-                static_cast<float>(normal.z / length)};
-    }
-    faceNormals[t] = normal;
+    faceNormals[t] = normal = Normalised(normal);
     for (int32_t index : {tri.a, tri.b, tri.c}) {
       const size_t i = static_cast<size_t>(index);
       ++useCount[i];
@@ -296,13 +299,7 @@ void ComputeNormals(std::span<const BoxVector> positions, std::span<const BoxTri
     BoxVector normal{};
     if (useCount[i] != 0) {
       const float count = static_cast<float>(useCount[i]);
-      normal = {sum[i].x / count, sum[i].y / count, sum[i].z / count};
-      const double length = std::sqrt(double{normal.x} * normal.x + double{normal.y} * normal.y +
-                                      double{normal.z} * normal.z);
-      if (length != 0.0) {
-        normal = {static_cast<float>(normal.x / length), static_cast<float>(normal.y / length),
-                  static_cast<float>(normal.z / length)};
-      }
+      normal = Normalised({sum[i].x / count, sum[i].y / count, sum[i].z / count});
     }
     vertexNormals[i] = normal;
   }

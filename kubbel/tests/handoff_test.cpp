@@ -1,5 +1,4 @@
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -11,7 +10,7 @@
 #include "platform/dialogs.h"
 #include "shared/modelfile.h"
 #include "shared/modelreader.h"
-#include "testing/temp_dir.h"
+#include "modeler_folders.h"
 
 namespace kubbel {
 namespace {
@@ -33,25 +32,16 @@ float FloatAt(const std::string& bytes, size_t offset) {
   return shared::LoadLEFloat(reinterpret_cast<const uint8_t*>(&bytes[offset]));
 }
 
-// A temp folder named in a settings store of its own; every message box is
-// recorded and answered with OK.
-class HandOff : public ::testing::Test {
+// Every message box is recorded and answered with OK.
+class HandOff : public ::testing::Test, public ModelerFolders {
  protected:
   void SetUp() override {
-    ::setenv("MODELER_REGISTRY", (store / "store.ini").c_str(), 1);
     platform::SetMessageBoxHook([this](const platform::MessageBoxRequest& request) {
       boxes.push_back(request);
       return platform::MsgResult::Ok;
     });
   }
-  void TearDown() override {
-    platform::SetMessageBoxHook(nullptr);
-    ::unsetenv("MODELER_REGISTRY");
-  }
-  void StoreTempFolder(const std::string& folder) {
-    TempDir::Write(store / "store.ini",
-                   "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quendrix\\Brimlow\\path]\ntemp=" + folder + "\n");
-  }
+  void TearDown() override { platform::SetMessageBoxHook(nullptr); }
   // Name and contents of every file in the temp folder.
   std::set<std::pair<std::string, std::string>> Files() const {
     std::set<std::pair<std::string, std::string>> files;
@@ -73,8 +63,6 @@ class HandOff : public ::testing::Test {
     return probe.OpenExisting(path, platform::kOpenReadWriteExclusive);
   }
 
-  TempDir store;
-  TempDir temp;
   std::vector<platform::MessageBoxRequest> boxes;
 };
 

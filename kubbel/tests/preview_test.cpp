@@ -7,16 +7,15 @@ namespace {
 
 constexpr int32_t kSide = 248;
 
-std::vector<int32_t> Xs(const std::vector<PreviewPolyline>& lines, size_t from, size_t count) {
+// The x (or y) of the first point of `count` lines from `from`.
+std::vector<int32_t> Xs(const std::vector<PreviewPolyline>& lines, size_t from, size_t count,
+                        int32_t PreviewPoint::*coordinate = &PreviewPoint::x) {
   std::vector<int32_t> out;
-  for (size_t i = from; i < from + count; ++i) out.push_back(lines[i][0].x);
+  for (size_t i = from; i < from + count; ++i) out.push_back(lines[i][0].*coordinate);
   return out;
 }
-
 std::vector<int32_t> Ys(const std::vector<PreviewPolyline>& lines, size_t from, size_t count) {
-  std::vector<int32_t> out;
-  for (size_t i = from; i < from + count; ++i) out.push_back(lines[i][0].y);
-  return out;
+  return Xs(lines, from, count, &PreviewPoint::y);
 }
 
 TEST(Preview, DefaultPicture) {
