@@ -274,6 +274,21 @@ TEST_F(KubbelWindow, TextsInJapaneseAndEnglish) {
   EXPECT_EQ(form->HelpAboutItem->toolTip(), "プログラムの情報を表示します");
 }
 
+TEST_F(KubbelWindow, CountsStayWhileTheMenusAreHovered) {
+  Open();
+  QMenuBar* bar = form->menuBar();
+  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+                    bar->actionGeometry(form->FileMenu->menuAction()).center());
+  for (int i = 0; i < 200 && !form->FileMenu->isVisible(); ++i) QTest::qWait(5);
+  for (QAction* item : {form->TransportItem, form->FileExitItem}) {
+    QTest::mouseMove(form->FileMenu, form->FileMenu->actionGeometry(item).center());
+    QTest::qWait(20);
+    EXPECT_EQ(Status(), "F:3564 V:1784");
+    EXPECT_TRUE(form->StatusText->isVisible());
+  }
+  form->FileMenu->close();
+}
+
 TEST_F(KubbelWindow, ExitClosesTheWindow) {
   Open();
   Choose(form->FileMenu, form->FileExitItem);
