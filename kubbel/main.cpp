@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 
+#include <exception>
 #include <vector>
 
 #include "platform/cursor.h"
@@ -15,6 +16,9 @@
 #include "platform/imagecontrol.h"
 #include "platform/language.h"
 #include "platform/scrollbar.h"
+#include "platform/singleinstance.h"
+#include "shared/about.h"
+#include "shared/clearimage.h"
 
 namespace kubbel {
 
@@ -23,6 +27,7 @@ int16_t LanguageId = platform::kLangJapanese;
 namespace {
 
 constexpr const char* kTitle = "Kubbel";
+constexpr const char* kMutexName = "KubbelMutex";
 
 constexpr int kClientWidth = 426;
 constexpr int kClientHeight = 276;
@@ -77,6 +82,24 @@ std::vector<QPoint> ToQPoints(const std::vector<PreviewPoint>& points) {
   return out;
 }
 
+// The application object: an exception that reaches the event loop is shown
+// in a box and the loop goes on.
+class Application : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* receiver, QEvent* event) override {
+    try {
+      return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+      ShowException(e);
+    }
+    return false;
+  }
+  static void ShowException(const std::exception& e) {
+    platform::MessageBox(e.what(), kTitle, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
+  }
+};
+
 }  // namespace
 
 platform::TColor MakeRGB(int16_t red, int16_t green, int16_t blue) {
@@ -85,9 +108,7 @@ platform::TColor MakeRGB(int16_t red, int16_t green, int16_t blue) {
 }
 
 void ClearImage(platform::ImageControl& image, const ColourRecord& colour) {
-  platform::Canvas& canvas = image.Canvas();
-  canvas.SetBrushColor(MakeRGB(colour.red, colour.green, colour.blue));
-  canvas.FillRect(0, 0, canvas.Width(), canvas.Height());
+  shared::ClearImage(image, MakeRGB(colour.red, colour.green, colour.blue));
 }
 
 TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
@@ -234,8 +255,8 @@ void TMainForm::TransportItemClick() {
 void TMainForm::FileExit() { close(); }
 
 void TMainForm::HelpAbout() {
-  // The shared About box, owned by the main window, shown modally and
-  // destroyed when it closes.
+  shared::TAboutForm AboutForm(shared::AboutProgram::Kubbel, LanguageId, this);
+  AboutForm.exec();
 }
 
 void TMainForm::SetEnglishCaptions() {
@@ -291,6 +312,27 @@ void TMainForm::DrawDivisionLines(const BoxParameters& params, const PreviewMeas
 void TMainForm::DrawCornerMeshes(const BoxParameters& params, const PreviewMeasures& m) {
   platform::Canvas& canvas = BoxImage->Canvas();
   for (const PreviewPolyline& line : CornerMeshLines(params, m)) canvas.Polyline(ToQPoints(line));
+}
+
+int WinMain(int argc, char** argv) {
+  LanguageId = platform::GetSystemDefaultLangID();
+  if (platform::NamedMutex::Exists(kMutexName)) {
+    platform::SingleInstance(kMutexName).ActivateRunning();
+    return 0;
+  }
+  Application app(argc, argv);
+  platform::SingleInstance instance(kMutexName);
+  instance.Create();
+  try {
+    TMainForm form;
+    instance.SetMainWindow(&form);
+    form.show();
+    app.exec();
+  } catch (const std::exception& e) {
+    Application::ShowException(e);
+  }
+  instance.Release();
+  return 0;
 }
 
 }  // namespace kubbel

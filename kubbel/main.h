@@ -101,4 +101,9 @@ class TMainForm : public QMainWindow {
   void DrawCornerMeshes(const BoxParameters& params, const PreviewMeasures& m);
 };
 
+// The program: one instance at a time ("KubbelMutex"; a second start brings
+// the running window to the front and ends with 0), the main window and its
+// message loop. Returns 0.
+int WinMain(int argc, char** argv);
+
 }  // namespace kubbel

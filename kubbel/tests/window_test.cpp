@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QStatusBar>
 #include <QtTest/QTest>
 
@@ -289,10 +290,60 @@ TEST_F(KubbelWindow, CountsStayWhileTheMenusAreHovered) {
   form->FileMenu->close();
 }
 
+// Help > Version shows the About box over the window until OK is clicked,
+// then destroys it.
+TEST_F(KubbelWindow, VersionShowsTheAboutBox) {
+  for (int16_t language : {platform::kLangJapanese, platform::kLangEnglishUS}) {
+    LanguageId = language;
+    Open();
+    std::string caption, title;
+    QWidget* parent = nullptr;
+    platform::test::ModalWatcher user([&](QWidget* window) {
+      caption = window->windowTitle().toStdString();
+      parent = window->parentWidget();
+      if (auto* label = window->findChild<QLabel*>("AppNameLabel")) title = label->text().toStdString();
+      if (auto* ok = window->findChild<QAbstractButton*>("OkButton")) QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    Choose(form->HelpMenu, form->HelpAboutItem);
+    EXPECT_EQ(caption, language == platform::kLangJapanese ? "バージョン情報" : "About Kubbel");
+    EXPECT_EQ(title, "Kubbel Ver.2.02");
+    EXPECT_EQ(parent, form.get());
+    EXPECT_TRUE(form->findChildren<QDialog*>().isEmpty());
+  }
+}
+
 TEST_F(KubbelWindow, ExitClosesTheWindow) {
   Open();
   Choose(form->FileMenu, form->FileExitItem);
   EXPECT_FALSE(form->isVisible());
+}
+
+// The program itself: a second start while one runs brings the first forward
+// and ends at once with 0.
+TEST(KubbelProgram, RunsOnceAtATime) {
+  TempDir runtime;  // where the instance's lock file and socket live
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime / ""));
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  environment.insert("MODELER_REGISTRY", QString::fromStdString(runtime / "none.ini"));
+  QProcess first, second;
+  for (QProcess* process : {&first, &second}) {
+    process->setProcessEnvironment(environment);
+    process->setProgram(KUBBEL_PROGRAM);
+  }
+  first.start();
+  ASSERT_TRUE(first.waitForStarted());
+  for (int i = 0; i < 500 && !std::filesystem::exists(runtime / "KubbelMutex.socket"); ++i)
+    QTest::qWait(10);
+  ASSERT_TRUE(std::filesystem::exists(runtime / "KubbelMutex.socket"));
+
+  second.start();
+  ASSERT_TRUE(second.waitForFinished(10000));
+  EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(second.exitCode(), 0);
+  EXPECT_EQ(first.state(), QProcess::Running);
+  first.kill();
+  first.waitForFinished();
 }
 
 }  // namespace
