@@ -46,13 +46,22 @@ bool ReadRecords(ModelFileView& view, int64_t offset, size_t count, size_t recor
                               });
 }
 
-// A 32-bit field as the file's big-endian bytes left it in memory, in host order.
-inline int32_t FromBigEndian(int32_t stored) {
+// The four 32-bit words of one v81 record, worked on together (one SSE2
+// register on x86-64).
+using Words = uint32_t __attribute__((vector_size(16)));
+using SignedWords = int32_t __attribute__((vector_size(16)));
+static_assert(sizeof(Words) == v81::kVertexRecordSize);
+
+// Big-endian words as read into memory, in host order.
+inline Words FromBigEndian(Words w) {
   if constexpr (std::endian::native == std::endian::little) {
-    return static_cast<int32_t>(SwapLong(static_cast<uint32_t>(stored)));
+    return (w >> 24 & 0xFF) | (w >> 8 & 0xFF00) | (w << 8 & 0xFF0000) | (w << 24);
   }
-  return stored;
+  return w;
 }
+
+// Words 0 to 2 of a record: x, y, z or the three indices.
+constexpr Words kFirstThree = {~0u, ~0u, ~0u, 0u};
 
 bool ReadVerticesV81(ModelFileView& view, const ObjectRuns& runs, std::vector<MeshVertex>& vertices) {
   vertices.resize(static_cast<size_t>(runs.vertexCount));
@@ -62,9 +71,10 @@ bool ReadVerticesV81(ModelFileView& view, const ObjectRuns& runs, std::vector<Me
   // Each record's bytes now fill one vertex: swap x, y and z in place; the
   // last four bytes stay as stored.
   for (MeshVertex& v : vertices) {
-    v.x = FromBigEndian(v.x);
-    v.y = FromBigEndian(v.y);
-    v.z = FromBigEndian(v.z);
+    Words stored;
+    std::memcpy(&stored, &v, sizeof stored);
+    const Words w = (FromBigEndian(stored) & kFirstThree) | (stored & ~kFirstThree);
+    std::memcpy(static_cast<void*>(&v), &w, sizeof w);
   }
   return true;
 }
@@ -75,18 +85,24 @@ bool ReadPolygonsV81(ModelFileView& view, const ObjectRuns& runs, std::vector<Me
     return false;
   }
   // Swap all four words in place (the fourth then holds the flags shifted left
-  // by 16, given the int16 after them) and make the indices local; checked
-  // without branching, so the loop stays a straight run over the records.
-  const int32_t first = runs.firstVertex;
-  const int32_t count = runs.vertexCount;
-  bool inside = true;
+  // by 16, given the int16 after them) and make the indices local, as
+  // Localize does, for the three indices at once. Out-of-object indices are
+  // collected without branching and refused at the end.
+  const auto first = static_cast<uint32_t>(runs.firstVertex);
+  const auto count = static_cast<uint32_t>(runs.vertexCount);
+  const Words firstVertex = Words{first, first, first, first} & kFirstThree;
+  const Words vertexCount = {count, count, count, count};
+  SignedWords outside = {};
   for (MeshPolygon& p : polygons) {
-    inside &= Localize(FromBigEndian(p.a), first, count, p.a);
-    inside &= Localize(FromBigEndian(p.b), first, count, p.b);
-    inside &= Localize(FromBigEndian(p.c), first, count, p.c);
-    p.edges = FromBigEndian(p.edges);
+    Words w;
+    std::memcpy(&w, &p, sizeof w);
+    w = FromBigEndian(w);
+    const Words local = w - firstVertex;
+    outside |= ((SignedWords)w < (SignedWords)firstVertex) | (local >= vertexCount);
+    std::memcpy(static_cast<void*>(&p), &local, sizeof local);
   }
-  return inside;
+  outside &= (SignedWords)kFirstThree;
+  return (outside[0] | outside[1] | outside[2]) == 0;
 }
 
 bool ReadVerticesV91(ModelFileView& view, const ObjectRuns& runs, std::vector<MeshVertex>& vertices) {
