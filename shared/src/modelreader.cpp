@@ -25,14 +25,6 @@ Status Fail(ModelState& model) {
   return kFailure;
 }
 
-// The file index made local to the object; false when it is not one of the
-// object's vertices. Unsigned arithmetic: an index below the object wraps.
-inline bool Localize(int32_t index, int32_t firstVertex, int32_t vertexCount, int32_t& local) {
-  const uint32_t offset = static_cast<uint32_t>(index) - static_cast<uint32_t>(firstVertex);
-  local = static_cast<int32_t>(offset);
-  return (index >= firstVertex) & (offset < static_cast<uint32_t>(vertexCount));
-}
-
 // Reads `count` records from `offset` and hands each to `decode(record, i)`,
 // which may refuse it.
 template <typename Decode>
@@ -63,6 +55,34 @@ inline Words FromBigEndian(Words w) {
 // Words 0 to 2 of a record: x, y, z or the three indices.
 constexpr Words kFirstThree = {~0u, ~0u, ~0u, 0u};
 
+// Makes the file indices in words 0 to 2 of a polygon local to the object
+// (word 3 passes unchanged) and remembers whether any of them was not one of
+// the object's vertices. Checked without branching, so a run of polygons is a
+// straight loop; the caller asks once at the end.
+class IndexLocalizer {
+ public:
+  explicit IndexLocalizer(const ObjectRuns& runs) {
+    const auto first = static_cast<uint32_t>(runs.firstVertex);
+    const auto count = static_cast<uint32_t>(runs.vertexCount);
+    first_ = Words{first, first, first, first} & kFirstThree;
+    count_ = Words{count, count, count, count};
+  }
+  Words operator()(Words w) {
+    const Words local = w - first_;
+    outside_ |= ((SignedWords)w < (SignedWords)first_) | (local >= count_);
+    return local;
+  }
+  bool AllInside() const {
+    const SignedWords outside = outside_ & (SignedWords)kFirstThree;
+    return (outside[0] | outside[1] | outside[2]) == 0;
+  }
+
+ private:
+  Words first_;
+  Words count_;
+  SignedWords outside_ = {};
+};
+
 bool ReadVerticesV81(ModelFileView& view, const ObjectRuns& runs, std::vector<MeshVertex>& vertices) {
   vertices.resize(static_cast<size_t>(runs.vertexCount));
   if (!view.ReadAt(runs.vertexOffset, vertices.data(), vertices.size() * v81::kVertexRecordSize)) {
@@ -85,24 +105,15 @@ bool ReadPolygonsV81(ModelFileView& view, const ObjectRuns& runs, std::vector<Me
     return false;
   }
   // Swap all four words in place (the fourth then holds the flags shifted left
-  // by 16, given the int16 after them) and make the indices local, as
-  // Localize does, for the three indices at once. Out-of-object indices are
-  // collected without branching and refused at the end.
-  const auto first = static_cast<uint32_t>(runs.firstVertex);
-  const auto count = static_cast<uint32_t>(runs.vertexCount);
-  const Words firstVertex = Words{first, first, first, first} & kFirstThree;
-  const Words vertexCount = {count, count, count, count};
-  SignedWords outside = {};
+  // by 16, given the int16 after them) and make the indices local.
+  IndexLocalizer localize(runs);
   for (MeshPolygon& p : polygons) {
     Words w;
     std::memcpy(&w, &p, sizeof w);
-    w = FromBigEndian(w);
-    const Words local = w - firstVertex;
-    outside |= ((SignedWords)w < (SignedWords)firstVertex) | (local >= vertexCount);
-    std::memcpy(static_cast<void*>(&p), &local, sizeof local);
+    w = localize(FromBigEndian(w));
+    std::memcpy(static_cast<void*>(&p), &w, sizeof w);
   }
-  outside &= (SignedWords)kFirstThree;
-  return (outside[0] | outside[1] | outside[2]) == 0;
+  return localize.AllInside();
 }
 
 bool ReadVerticesV91(ModelFileView& view, const ObjectRuns& runs, std::vector<MeshVertex>& vertices) {
@@ -124,19 +135,16 @@ bool ReadVerticesV91(ModelFileView& view, const ObjectRuns& runs, std::vector<Me
 
 bool ReadPolygonsV91(ModelFileView& view, const ObjectRuns& runs, std::vector<MeshPolygon>& polygons) {
   polygons.resize(static_cast<size_t>(runs.polygonCount));
-  const int32_t first = runs.firstVertex;
-  const int32_t count = runs.vertexCount;
-  return ReadRecords(view, runs.polygonOffset, polygons.size(), v91::kPolygonRecordSize,
-                      [&](const uint8_t* record, size_t i) {
-                        MeshPolygon& p = polygons[i];
-                        const uint32_t flags = LoadLE32(record + v91::kPolygonFlagsOffset);
-                        p.edges = static_cast<int32_t>(flags << 16);
-                        auto index = [record](int k) { return static_cast<int32_t>(LoadLE32(record + 4 * k)); };
-                        bool inside = Localize(index(0), first, count, p.a);
-                        inside &= Localize(index(1), first, count, p.b);
-                        inside &= Localize(index(2), first, count, p.c);
-                        return inside;
-                      });
+  IndexLocalizer localize(runs);
+  const bool read = ReadRecords(view, runs.polygonOffset, polygons.size(), v91::kPolygonRecordSize,
+                                [&](const uint8_t* record, size_t i) {
+                                  const Words w = {LoadLE32(record), LoadLE32(record + 4), LoadLE32(record + 8),
+                                                   LoadLE32(record + v91::kPolygonFlagsOffset) << 16};
+                                  const Words local = localize(w);
+                                  std::memcpy(static_cast<void*>(&polygons[i]), &local, sizeof local);
+                                  return true;
+                                });
+  return read && localize.AllInside();
 }
 
 // Reads the names of all objects and the current object's runs of a located
