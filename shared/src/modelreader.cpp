@@ -1,6 +1,7 @@
 #include "shared/modelreader.h"
 
 #include <bit>
+#include <cassert>
 #include <cstring>
 #include <type_traits>
 #include <vector>
@@ -44,43 +45,50 @@ using Words = uint32_t __attribute__((vector_size(16)));
 using SignedWords = int32_t __attribute__((vector_size(16)));
 static_assert(sizeof(Words) == v81::kVertexRecordSize);
 
-// Big-endian words as read into memory, in host order.
+using Halves = uint16_t __attribute__((vector_size(16)));
+
+// Big-endian words as read into memory, in host order: the bytes of each
+// 16-bit half exchanged, then the halves.
 inline Words FromBigEndian(Words w) {
   if constexpr (std::endian::native == std::endian::little) {
-    return (w >> 24 & 0xFF) | (w >> 8 & 0xFF00) | (w << 8 & 0xFF0000) | (w << 24);
+    const auto halves = reinterpret_cast<Halves>(w);
+    w = reinterpret_cast<Words>(halves << 8 | halves >> 8);
+    return w << 16 | w >> 16;
   }
   return w;
 }
 
-// Words 0 to 2 of a record: x, y, z or the three indices.
+// Words 0 to 2 of a vertex record: x, y and z.
 constexpr Words kFirstThree = {~0u, ~0u, ~0u, 0u};
 
 // Makes the file indices in words 0 to 2 of a polygon local to the object
 // (word 3 passes unchanged) and remembers whether any of them was not one of
-// the object's vertices. Checked without branching, so a run of polygons is a
-// straight loop; the caller asks once at the end.
+// the object's vertices. The subtraction is unsigned: an index below the
+// object wraps to at least 2^31 - firstVertex, which is more than the vertex
+// count because the object's run fits its section (firstVertex + vertexCount
+// < 2^31). Checked without branching, so a run of polygons is a straight
+// loop; the caller asks once at the end.
 class IndexLocalizer {
  public:
   explicit IndexLocalizer(const ObjectRuns& runs) {
+    assert(runs.firstVertex >= 0 && runs.vertexCount >= 0 &&
+           int64_t{runs.firstVertex} + runs.vertexCount <= INT32_MAX);
     const auto first = static_cast<uint32_t>(runs.firstVertex);
     const auto count = static_cast<uint32_t>(runs.vertexCount);
-    first_ = Words{first, first, first, first} & kFirstThree;
-    count_ = Words{count, count, count, count};
+    first_ = Words{first, first, first, 0};
+    count_ = Words{count, count, count, 0};
   }
   Words operator()(Words w) {
     const Words local = w - first_;
-    outside_ |= ((SignedWords)w < (SignedWords)first_) | (local >= count_);
+    inside_ &= count_ > local;
     return local;
   }
-  bool AllInside() const {
-    const SignedWords outside = outside_ & (SignedWords)kFirstThree;
-    return (outside[0] | outside[1] | outside[2]) == 0;
-  }
+  bool AllInside() const { return inside_[0] & inside_[1] & inside_[2]; }
 
  private:
   Words first_;
   Words count_;
-  SignedWords outside_ = {};
+  SignedWords inside_ = {-1, -1, -1, -1};
 };
 
 bool ReadVerticesV81(ModelFileView& view, const ObjectRuns& runs, std::vector<MeshVertex>& vertices) {
