@@ -39,13 +39,12 @@ bool ReadRecords(ModelFileView& view, int64_t offset, size_t count, size_t recor
                               });
 }
 
-// The four 32-bit words of one v81 record, worked on together (one SSE2
-// register on x86-64).
+// The four 32-bit words of one in-memory vertex or polygon, worked on
+// together (one SSE2 register on x86-64).
 using Words = uint32_t __attribute__((vector_size(16)));
 using SignedWords = int32_t __attribute__((vector_size(16)));
-static_assert(sizeof(Words) == v81::kVertexRecordSize);
-
 using Halves = uint16_t __attribute__((vector_size(16)));
+static_assert(sizeof(Words) == sizeof(MeshVertex) && sizeof(Words) == sizeof(MeshPolygon));
 
 // Big-endian words as read into memory, in host order: the bytes of each
 // 16-bit half exchanged, then the halves.
