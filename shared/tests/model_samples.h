@@ -9,7 +9,7 @@
 #include "platform/file.h"
 #include "shared/modelfile.h"
 #include "shared/modelpatch.h"
-#include "temp_dir.h"
+#include "testing/temp_dir.h"
 
 namespace samples {
 
