@@ -50,8 +50,8 @@ constexpr Text kHoleHint{"穴の大きさを設定します。", "This scrollbar
 QString Japanese(const Text& text) { return QString::fromUtf8(text.japanese); }
 QString English(const Text& text) { return QString::fromUtf8(text.english); }
 
-// The window's client area and the place of each control (the controls in
-// the group box use its coordinates).
+// The window's client area, below the menu bar; the controls in the group
+// box are placed in its coordinates.
 constexpr int kClientWidth = 431;
 constexpr int kClientHeight = 282;
 
