@@ -1,0 +1,35 @@
+#pragma once
+// Outlines for the tests and benchmarks, and the raster a build starts from,
+// drawn the way the window draws it: black, the polygon filled white, the
+// outline over it in the outline colour.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "stelvik/mthread.h"
+
+namespace testing_support {
+
+// An outline as the editor leaves it before Divide: the points appended one
+// by one with their extremes, then closed with the copy of point 0.
+struct Outline {
+  std::string name;
+  std::vector<stelvik::Point> points;  // without the closing copy
+};
+
+stelvik::OutlineDocument ClosedDocument(const std::vector<stelvik::Point>& points);
+
+// The raster of a closed document on an image of the given size.
+stelvik::PixelSnapshot DrawBuildRaster(const stelvik::DotList& closedDots, int32_t width,
+                                       int32_t height);
+
+// `count` points on a circle, clockwise on the screen, rounded half away
+// from zero.
+std::vector<stelvik::Point> Circle(int32_t count, double radius, double centerX, double centerY);
+
+// Small outlines of every kind the build meets: convex, concave, spiral,
+// star, comb and random star-shaped ones, all within 120 x 100 pixels.
+std::vector<Outline> SmallOutlines();
+
+}  // namespace testing_support
