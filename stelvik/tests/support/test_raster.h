@@ -4,6 +4,7 @@
 // outline over it in the outline colour.
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,3 +34,17 @@ std::vector<stelvik::Point> Circle(int32_t count, double radius, double centerX,
 std::vector<Outline> SmallOutlines();
 
 }  // namespace testing_support
+
+// Readable values in test failures.
+namespace outline {
+inline void PrintTo(const Point& p, std::ostream* out) { *out << "(" << p.x << ", " << p.y << ")"; }
+inline void PrintTo(const TriangleNode& t, std::ostream* out) {
+  *out << "(" << t.a << ", " << t.b << ", " << t.c << ")";
+}
+}  // namespace outline
+namespace stelvik {
+inline void PrintTo(const RidgeNode& r, std::ostream* out) {
+  *out << "(" << r.x << ", " << r.y << ": " << r.dist << ")";
+}
+inline void PrintTo(const EdgeNode& e, std::ostream* out) { *out << "(" << e.a << ", " << e.b << ")"; }
+}  // namespace stelvik
