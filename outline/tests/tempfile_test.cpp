@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "platform/dialogs.h"
-#include "temp_dir.h"
+#include "testing/temp_dir.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ TEST(TempFiles, CreateRefusesLinksAndOtherKindsOfFile) {
   std::filesystem::create_directory(dir / "folder.tmp");
   EXPECT_EQ(CreateTempFile(handle, dir / "folder.tmp"), kFailure);
   EXPECT_EQ(CreateTempFile(handle, ""), kFailure);
-  EXPECT_FALSE(handle.file.IsOpen());
+  EXPECT_FALSE(handle.IsOpen());
 }
 
 TEST(TempFiles, CreateClosesWhatTheHandleStillHeld) {
@@ -83,7 +83,7 @@ TEST(TempFiles, CreateClosesWhatTheHandleStillHeld) {
   TempFileHandle handle;
   ASSERT_EQ(CreateTempFile(handle, dir / "first.tmp"), kSuccess);
   EXPECT_EQ(CreateTempFile(handle, dir / "missing/second.tmp"), kFailure);
-  EXPECT_FALSE(handle.file.IsOpen());
+  EXPECT_FALSE(handle.IsOpen());
 }
 
 TEST(TempFiles, ShortWriteIsAFailure) {
@@ -192,7 +192,7 @@ TEST_F(HandOff, EachFailedStepShowsItsBox) {
       EXPECT_EQ(boxes[0].buttons, platform::MsgButtons::Ok);
       EXPECT_EQ(boxes[0].icon, platform::MsgIcon::Exclamation);
       EXPECT_EQ(TempDir::Read(InTemp("kvxout.tmp")), "modeler");
-      EXPECT_FALSE(handle.file.IsOpen());
+      EXPECT_FALSE(handle.IsOpen());
       if (std::string(c.step) == "registry") {
         EXPECT_FALSE(std::filesystem::exists(InTemp("Addobj.tmp")));
       }
@@ -210,7 +210,7 @@ TEST_F(HandOff, FailedWriteKeepsTheEarlierMergeFile) {
   }
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Data didn't be written in the file.");
-  EXPECT_FALSE(handle.file.IsOpen());
+  EXPECT_FALSE(handle.IsOpen());
   EXPECT_EQ(TempDir::Read(InTemp("kvxin.mrg")), "earlier object");
 }
 
@@ -227,7 +227,7 @@ TEST_F(HandOff, AnExceptionWhileBuildingClosesTheStagingFile) {
   EXPECT_THROW(HandOffNewObject(handle, "Addobj.tmp",
                                 []() -> std::vector<uint8_t> { throw std::bad_alloc(); }, 1033),
                std::bad_alloc);
-  EXPECT_FALSE(handle.file.IsOpen());
+  EXPECT_FALSE(handle.IsOpen());
   EXPECT_TRUE(boxes.empty());
 }
 

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <unordered_set>
 
+#include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/language.h"
 
@@ -280,6 +281,32 @@ uint32_t PixelSnapshot::Pixel(int32_t x, int32_t y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return 0;
   const size_t index = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
   return index < pixels.size() ? pixels[index] : 0;
+}
+
+void DrawBuildRaster(platform::Canvas& hidden, const DotList& dots) {
+  hidden.SetBrushColor(kRasterOutside);
+  hidden.FillRect(0, 0, hidden.Width(), hidden.Height());
+  std::vector<QPoint> points;
+  points.reserve(static_cast<size_t>(dots.Count()));
+  for (const Point& p : dots.Nodes()) points.emplace_back(p.x, p.y);
+  hidden.SetBrushColor(kRasterInside);
+  hidden.Polygon(points);
+  if (points.size() <= 1) return;
+  const platform::TColor pen = hidden.PenColor();
+  hidden.SetPenColor(kRasterOutline);
+  hidden.Polyline(points);
+  hidden.SetPenColor(pen);
+}
+
+PixelSnapshot SnapshotOf(const platform::Canvas& canvas) {
+  const QImage& image = canvas.Image();
+  PixelSnapshot snapshot{image.width(), image.height(), {}};
+  snapshot.pixels.reserve(static_cast<size_t>(image.width()) * static_cast<size_t>(image.height()));
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x) snapshot.pixels.push_back(platform::FromQRgb(row[x]));
+  }
+  return snapshot;
 }
 
 DistanceGrid::DistanceGrid(const ExtremePoints& extremes, const DotList& dots) {

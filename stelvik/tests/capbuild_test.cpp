@@ -6,6 +6,7 @@
 #include <string>
 
 #include "literal_build.h"
+#include "platform/canvas.h"
 #include "stelvik/mthread.h"
 #include "test_raster.h"
 
@@ -82,6 +83,26 @@ std::vector<std::vector<int32_t>> Cells(const DistanceGrid& grid) {
     for (int32_t x = grid.minX(); x <= grid.maxX(); ++x) rows.back().push_back(grid.At(x, y));
   }
   return rows;
+}
+
+TEST(BuildRaster, OutlineInAFixedColourOverTheWhiteFill) {
+  platform::Canvas hidden(40, 40);
+  hidden.SetPenColor(0x000000);  // the hidden image's pen is black
+  const OutlineDocument doc = ClosedDocument({{10, 10}, {30, 10}, {30, 30}, {10, 30}});
+  stelvik::DrawBuildRaster(hidden, doc.dots);
+  const PixelSnapshot raster = SnapshotOf(hidden);
+  ASSERT_EQ(raster.width, 40);
+  ASSERT_EQ(raster.height, 40);
+  EXPECT_EQ(raster.Pixel(5, 5), kRasterOutside);
+  EXPECT_EQ(raster.Pixel(20, 20), kRasterInside);
+  for (int32_t i = 10; i <= 30; ++i) {
+    EXPECT_EQ(raster.Pixel(i, 10), kRasterOutline);
+    EXPECT_EQ(raster.Pixel(30, i), kRasterOutline);
+    EXPECT_EQ(raster.Pixel(i, 30), kRasterOutline);
+    EXPECT_EQ(raster.Pixel(10, i), kRasterOutline);
+  }
+  EXPECT_EQ(raster.Pixel(-1, 0), 0u);
+  EXPECT_EQ(hidden.PenColor(), 0x000000u);
 }
 
 TEST(DistanceTransform, CityBlockDistanceToTheNearestOutsideCell) {

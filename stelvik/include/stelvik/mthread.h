@@ -12,6 +12,10 @@
 
 #include "outline/lists.h"
 
+namespace platform {
+class Canvas;
+}
+
 namespace stelvik {
 
 using outline::DotList;
@@ -145,6 +149,16 @@ class BuildMonitor {
   std::function<void(int32_t)> progressReport_;
   int32_t last_ = -1;
 };
+
+// Draws the raster a build starts from on the hidden image, which has the
+// size of the current image: all black, the polygon through every point of
+// `dots` (the closing copy included) filled white with its border in the
+// canvas's pen, and the outline over it in kRasterOutline. The brush is left
+// white, the pen as it was.
+void DrawBuildRaster(platform::Canvas& hidden, const DotList& dots);
+
+// The canvas's pixels for the worker.
+PixelSnapshot SnapshotOf(const platform::Canvas& canvas);
 
 // The build's raster of int32 cells over the outline's box (rows minY..maxY,
 // columns minX..maxX), the union of Extremes and the box of every point.

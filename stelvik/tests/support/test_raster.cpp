@@ -1,5 +1,7 @@
 #include "test_raster.h"
 
+#include "platform/canvas.h"
+
 #include <algorithm>
 #include <cmath>
 #include <random>
@@ -18,54 +20,11 @@ stelvik::OutlineDocument ClosedDocument(const std::vector<Point>& points) {
   return doc;
 }
 
-namespace {
-
-// A line without its last point.
-void DrawLine(stelvik::PixelSnapshot& raster, Point from, Point to, uint32_t colour) {
-  const int32_t dx = std::abs(to.x - from.x), dy = -std::abs(to.y - from.y);
-  const int32_t sx = from.x < to.x ? 1 : -1, sy = from.y < to.y ? 1 : -1;
-  int32_t err = dx + dy;
-  Point p = from;
-  while (p != to) {
-    if (p.x >= 0 && p.y >= 0 && p.x < raster.width && p.y < raster.height)
-      raster.pixels[static_cast<size_t>(p.y) * raster.width + p.x] = colour;
-    const int32_t e2 = 2 * err;
-    if (e2 >= dy) err += dy, p.x += sx;
-    if (e2 <= dx) err += dx, p.y += sy;
-  }
-}
-
-// Even-odd fill of the pixels whose centres lie inside the polygon.
-void FillPolygon(stelvik::PixelSnapshot& raster, const std::vector<Point>& polygon, uint32_t colour) {
-  for (int32_t y = 0; y < raster.height; ++y) {
-    const double cy = y + 0.5;
-    std::vector<double> crossings;
-    for (size_t i = 0; i < polygon.size(); ++i) {
-      const Point p = polygon[i], q = polygon[(i + 1) % polygon.size()];
-      if ((p.y <= cy) == (q.y <= cy)) continue;
-      crossings.push_back(p.x + (cy - p.y) * (q.x - p.x) / static_cast<double>(q.y - p.y));
-    }
-    std::sort(crossings.begin(), crossings.end());
-    for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
-      const int32_t from = std::max(0, static_cast<int32_t>(std::ceil(crossings[i] - 0.5)));
-      const int32_t to = std::min(raster.width - 1, static_cast<int32_t>(std::floor(crossings[i + 1] - 0.5)));
-      for (int32_t x = from; x <= to; ++x) raster.pixels[static_cast<size_t>(y) * raster.width + x] = colour;
-    }
-  }
-}
-
-}  // namespace
-
 stelvik::PixelSnapshot DrawBuildRaster(const stelvik::DotList& closedDots, int32_t width,
                                        int32_t height) {
-  stelvik::PixelSnapshot raster{width, height,
-                                std::vector<uint32_t>(static_cast<size_t>(width) * height,
-                                                      stelvik::kRasterOutside)};
-  const std::vector<Point> points(closedDots.Nodes().begin(), closedDots.Nodes().end());
-  FillPolygon(raster, points, stelvik::kRasterInside);
-  for (size_t i = 0; i + 1 < points.size(); ++i)
-    DrawLine(raster, points[i], points[i + 1], stelvik::kRasterOutline);
-  return raster;
+  platform::Canvas hidden(width, height);
+  stelvik::DrawBuildRaster(hidden, closedDots);
+  return stelvik::SnapshotOf(hidden);
 }
 
 std::vector<Point> Circle(int32_t count, double radius, double centerX, double centerY) {

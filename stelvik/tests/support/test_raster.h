@@ -1,7 +1,5 @@
 #pragma once
-// Outlines for the tests and benchmarks, and the raster a build starts from,
-// drawn the way the window draws it: black, the polygon filled white, the
-// outline over it in the outline colour.
+// Outlines for the tests and benchmarks, and the raster a build starts from.
 
 #include <cstdint>
 #include <ostream>
@@ -21,7 +19,7 @@ struct Outline {
 
 stelvik::OutlineDocument ClosedDocument(const std::vector<stelvik::Point>& points);
 
-// The raster of a closed document on an image of the given size.
+// The raster of a closed document on a hidden image of the given size.
 stelvik::PixelSnapshot DrawBuildRaster(const stelvik::DotList& closedDots, int32_t width,
                                        int32_t height);
 
