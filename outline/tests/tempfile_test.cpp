@@ -9,7 +9,7 @@
 
 #include "file_size_limit.h"
 #include "platform/dialogs.h"
-#include "temp_dir.h"
+#include "testing/temp_dir.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ TEST(TempFiles, CreateRefusesLinksAndOtherKindsOfFile) {
   std::filesystem::create_directory(dir / "folder.tmp");
   EXPECT_EQ(CreateTempFile(handle, dir / "folder.tmp"), kFailure);
   EXPECT_EQ(CreateTempFile(handle, ""), kFailure);
-  EXPECT_FALSE(handle.file.IsOpen());
+  EXPECT_FALSE(handle.IsOpen());
 }
 
 TEST(TempFiles, CreateClosesWhatTheHandleStillHeld) {
@@ -61,7 +61,7 @@ TEST(TempFiles, CreateClosesWhatTheHandleStillHeld) {
   TempFileHandle handle;
   ASSERT_EQ(CreateTempFile(handle, dir / "first.tmp"), kSuccess);
   EXPECT_EQ(CreateTempFile(handle, dir / "missing/second.tmp"), kFailure);
-  EXPECT_FALSE(handle.file.IsOpen());
+  EXPECT_FALSE(handle.IsOpen());
 }
 
 TEST(TempFiles, ShortWriteIsAFailure) {
@@ -170,7 +170,7 @@ TEST_F(HandOff, EachFailedStepShowsItsBox) {
       EXPECT_EQ(boxes[0].buttons, platform::MsgButtons::Ok);
       EXPECT_EQ(boxes[0].icon, platform::MsgIcon::Exclamation);
       EXPECT_EQ(TempDir::Read(InTemp("kvxout.tmp")), "modeler");
-      EXPECT_FALSE(handle.file.IsOpen());
+      EXPECT_FALSE(handle.IsOpen());
       if (std::string(c.step) == "registry") {
         EXPECT_FALSE(std::filesystem::exists(InTemp("Addobj.tmp")));
       }
@@ -188,7 +188,7 @@ TEST_F(HandOff, FailedWriteKeepsTheEarlierMergeFile) {
   }
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Data didn't be written in the file.");
-  EXPECT_FALSE(handle.file.IsOpen());
+  EXPECT_FALSE(handle.IsOpen());
   EXPECT_EQ(TempDir::Read(InTemp("kvxin.mrg")), "earlier object");
 }
 
@@ -206,7 +206,7 @@ TEST_F(HandOff, DeletingAfterCreateDropsTheEarlierMergeFileBeforeTheBuild) {
   }
   EXPECT_TRUE(mergeFileGoneDuringBuild);
   EXPECT_FALSE(std::filesystem::exists(InTemp("kvxin.mrg")));
-  EXPECT_FALSE(handle.file.IsOpen());
+  EXPECT_FALSE(handle.IsOpen());
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Data didn't be written in the file.");
 }
@@ -224,7 +224,7 @@ TEST_F(HandOff, AnExceptionWhileBuildingClosesTheStagingFile) {
   EXPECT_THROW(HandOffNewObject(handle, "Addobj.tmp",
                                 []() -> std::vector<uint8_t> { throw std::bad_alloc(); }, 1033),
                std::bad_alloc);
-  EXPECT_FALSE(handle.file.IsOpen());
+  EXPECT_FALSE(handle.IsOpen());
   EXPECT_TRUE(boxes.empty());
 }
 

@@ -332,7 +332,7 @@ TEST_F(Transfer, HandsTheWheelToTheModeler) {
   EXPECT_EQ(TempDir::Read(temp / "kvxin.mrg"), Expected());
   EXPECT_FALSE(temp.Holds("kvxout.tmp"));
   EXPECT_FALSE(temp.Holds("Addzahlix.tmp"));
-  EXPECT_FALSE(handle.file.IsOpen());
+  EXPECT_FALSE(handle.IsOpen());
 }
 
 TEST_F(Transfer, WithoutTheRegistryKeyOnlyTheBoxShows) {
@@ -358,7 +358,7 @@ TEST_F(Transfer, FullDiskIsAFailedWriteAndClosesTheStagingFile) {
   }
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Data didn't be written in the file.");
-  EXPECT_FALSE(handle.file.IsOpen());
+  EXPECT_FALSE(handle.IsOpen());
   // The earlier merge file went before the build; the incomplete staging
   // file stays, the modeler's file is untouched.
   EXPECT_FALSE(temp.Holds("kvxin.mrg"));
@@ -387,7 +387,7 @@ TEST_F(Transfer, FailedCreateAndRenameShowTheirBoxes) {
   EXPECT_EQ(Run(), shared::kFailure);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Temporary file didn't be renamed.");
-  EXPECT_FALSE(handle.file.IsOpen());
+  EXPECT_FALSE(handle.IsOpen());
   EXPECT_EQ(TempDir::Read(temp / "Addzahlix.tmp"), Expected());
   EXPECT_EQ(TempDir::Read(temp / "kvxout.tmp"), "modeler");
 }

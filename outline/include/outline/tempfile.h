@@ -12,6 +12,7 @@
 
 #include "platform/file.h"
 #include "shared/status.h"
+#include "shared/tempfiles.h"
 
 namespace outline {
 
@@ -19,9 +20,7 @@ using shared::Status;
 
 // The staging file being written, open between CreateTempFile and
 // CloseTempFile.
-struct TempFileHandle {
-  platform::File file;
-};
+using TempFileHandle = platform::File;
 
 // The modeler's temp folder: the registry value "temp", which ends with a
 // path separator; a full path is the folder followed directly by the file
@@ -38,19 +37,13 @@ Status CreateTempFile(TempFileHandle& handle, const std::string& path);
 // disk) is a failure.
 Status WriteTempFile(TempFileHandle& handle, const void* buffer, size_t length);
 
-// Closes the staging file; kFailure when the close reports an error or
-// nothing was open.
-Status CloseTempFile(TempFileHandle& handle);
-
-// Moves `from` to `to`; kFailure when `to` exists.
-Status RenameTempFile(const std::string& from, const std::string& to);
-
-// Deletes the file; kFailure when it does not exist.
-Status DeleteTempFile(const std::string& path);
-
-// The file the modeler merges as a new object, and its own hand-off file.
-inline constexpr std::string_view kMergeFileName = "kvxin.mrg";
-inline constexpr std::string_view kModelerOutFileName = "kvxout.tmp";
+// The tool library's operations complete the set: CloseTempFile (kFailure
+// when the close reports an error or nothing was open), RenameTempFile
+// (kFailure when the target exists) and DeleteTempFile (kFailure when the
+// file does not exist).
+using shared::CloseTempFile;
+using shared::DeleteTempFile;
+using shared::RenameTempFile;
 
 // When the hand-off deletes an earlier "kvxin.mrg" that the modeler has not
 // taken yet: just before the rename, so that a failed write leaves it to the
