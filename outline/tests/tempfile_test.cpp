@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "file_size_limit.h"
+#include "testing/file_size_limit.h"
 #include "platform/dialogs.h"
 #include "testing/temp_dir.h"
 

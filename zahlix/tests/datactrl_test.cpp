@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cog_fixture.h"
-#include "file_size_limit.h"
+#include "testing/file_size_limit.h"
 #include "modeler_folder.h"
 #include "platform/dialogs.h"
 #include "platform/file.h"

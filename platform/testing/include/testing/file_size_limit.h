@@ -1,9 +1,11 @@
 #pragma once
+// Limits the size of files this process writes, as a full disk would; the
+// write past the limit then fails instead of raising SIGXFSZ. For tests of
+// writers that must report a full disk.
+
 #include <csignal>
 #include <sys/resource.h>
 
-// Limits the size of files this process writes, as a full disk would; the
-// write past the limit then fails instead of raising SIGXFSZ.
 class FileSizeLimit {
  public:
   explicit FileSizeLimit(rlim_t bytes) {
