@@ -147,9 +147,6 @@ TEST_F(HandOff, StagingFileThatCannotBeCreated) {
   EXPECT_EQ(Files(), before);
 }
 
-  void (*oldHandler_)(int) = nullptr;
-};
-
 TEST_F(HandOff, ShortWriteIsAWriteFailure) {
   StoreTempFolder(temp.Folder());
   TempDir::Write(temp / "kvxin.mrg", "old");
