@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 // GUI tests run inside one QApplication on whatever platform QT_QPA_PLATFORM
-// names (the test registration sets offscreen).
+// names; offscreen when it names none (the test registration sets offscreen,
+// and listing the tests runs without it).
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "temp_dir.h"
+#include "testing/temp_dir.h"
 
 namespace {
 

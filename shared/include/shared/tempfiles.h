@@ -1,0 +1,72 @@
+#pragma once
+// The modeler's folders and the file operations of the hand-off: thin
+// wrappers that return the status result and show nothing (the lock of the
+// deformer's working files excepted). Paths in the temp folder are the folder
+// string followed directly by the file name: the stored folder ends in a
+// separator.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/file.h"
+#include "shared/status.h"
+
+namespace shared {
+
+// The key under HKEY_LOCAL_MACHINE where the modeler keeps its folders.
+inline constexpr const char* kModelerRoot = "HKEY_LOCAL_MACHINE";
+inline constexpr const char* kModelerKeyPath = "SOFTWARE\\Quendrix\\Brimlow\\path";
+
+// Which folder ReadModelerFolder reads.
+constexpr int kTempFolder = 0;       // value "temp"
+constexpr int kModelDataFolder = 1;  // value "modeldata"
+
+// File names in the temp folder.
+inline constexpr const char* kModelerOutputFile = "kvxout.tmp";  // modeler -> deformer
+inline constexpr const char* kWorkingFile = "Morvane.tmp";
+inline constexpr const char* kBackupFile = "Mvbkup.tmp";
+inline constexpr const char* kReimportFile = "Mvout.tmp";
+inline constexpr const char* kModelerInputFile = "kvxin.lod";    // deformer -> modeler
+inline constexpr const char* kMergeFile = "kvxin.mrg";           // generators -> modeler
+
+// Reads the temp folder (which = kTempFolder) or the model-data folder
+// (kModelDataFolder) into `folder`; a missing value gives "", any other
+// `which` reads nothing. -1 when the key does not open (folder untouched).
+Status ReadModelerFolder(std::string& folder, int which);
+
+Status OpenTempFile(const std::string& path, platform::File& handle, int mode);
+Status CloseTempFile(platform::File& handle);
+Status DeleteTempFile(const std::string& path);
+Status RenameTempFile(const std::string& from, const std::string& to);  // fails on an existing target
+Status CopyTempFile(const std::string& from, const std::string& to);    // replaces the target
+
+// Which input waits in the temp folder: 0 "kvxout.tmp", 1 "Mvout.tmp",
+// -1 neither (or no temp folder).
+int16_t CheckPendingInput();
+
+// 1 when the file opens for reading.
+Status CanOpenFile(const std::string& path);
+
+// The deformer's hold on its two working files while a model is loaded.
+struct TempFileLock {
+  platform::File working;  // "Morvane.tmp"
+  platform::File backup;   // "Mvbkup.tmp"
+};
+
+// Opens "Morvane.tmp", then "Mvbkup.tmp", with no sharing. A failed lookup
+// shows the registry box in the language `languageId` selects; a failed
+// second open leaves the working file held.
+Status LockTempFiles(TempFileLock& lock, int16_t languageId);
+
+// Closes the held handles, the working one first; -1 when none was held or a
+// close reported an error.
+Status UnlockTempFiles(TempFileLock& lock);
+
+// The box a hand-off operation shows when the registry key does not open.
+void ShowRegistryError(int16_t languageId);
+
+// An error box: the text under the caption "エラー" ("Error"), OK button,
+// exclamation icon; Japanese when `languageId` is 1041.
+void ShowErrorBox(int16_t languageId, const char* japanese, const char* english);
+
+}  // namespace shared
