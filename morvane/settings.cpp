@@ -7,7 +7,21 @@ namespace morvane {
 namespace {
 
 void CheckAxis(int8_t axis) { assert(axis >= 0 && axis < kAxisCount); }
-void CheckSide(uint8_t side) { assert(side <= 1); }
+
+// The cell of a per-axis field, and of a two-sided one; const when the
+// settings are.
+template <typename Settings, typename T>
+auto& AxisCell(Settings& settings, T (DeformSettings::*field)[kAxisCount], int8_t axis) {
+  CheckAxis(axis);
+  return (settings.*field)[axis];
+}
+template <typename Settings, typename T>
+auto& SidedCell(Settings& settings, T (DeformSettings::*field)[kAxisCount][2], int8_t axis,
+                uint8_t side) {
+  CheckAxis(axis);
+  assert(side <= 1);
+  return (settings.*field)[axis][side];
+}
 
 // Copies the twelve values of one axis.
 void CopyAxis(const DeformSettings& from, DeformSettings& to, int axis) {
@@ -76,88 +90,64 @@ int16_t SettingsTable::RestoreSlotObjectIndex(int8_t entry, shared::ModelState& 
 }
 
 void SettingsTable::SetTwistAngle(int8_t entry, int8_t axis, uint8_t side, int32_t value) {
-  CheckAxis(axis);
-  CheckSide(side);
-  Mutable(entry).twistAngle[axis][side] = value;
+  SidedCell(Mutable(entry), &DeformSettings::twistAngle, axis, side) = value;
 }
 int32_t SettingsTable::GetTwistAngle(int8_t entry, int8_t axis, uint8_t side) const {
-  CheckAxis(axis);
-  CheckSide(side);
-  return Entry(entry).twistAngle[axis][side];
+  return SidedCell(Entry(entry), &DeformSettings::twistAngle, axis, side);
 }
 void SettingsTable::SetTwistReverse(int8_t entry, int8_t axis, uint8_t flag) {
-  CheckAxis(axis);
-  Mutable(entry).twistReverse[axis] = flag;
+  AxisCell(Mutable(entry), &DeformSettings::twistReverse, axis) = flag;
 }
 uint8_t SettingsTable::GetTwistReverse(int8_t entry, int8_t axis) const {
-  CheckAxis(axis);
-  return Entry(entry).twistReverse[axis];
+  return AxisCell(Entry(entry), &DeformSettings::twistReverse, axis);
 }
 void SettingsTable::SetSpreadAmount(int8_t entry, int8_t axis, uint8_t side, int32_t value) {
-  CheckAxis(axis);
-  CheckSide(side);
-  Mutable(entry).spreadAmount[axis][side] = value;
+  SidedCell(Mutable(entry), &DeformSettings::spreadAmount, axis, side) = value;
 }
 int32_t SettingsTable::GetSpreadAmount(int8_t entry, int8_t axis, uint8_t side) const {
-  CheckAxis(axis);
-  CheckSide(side);
-  return Entry(entry).spreadAmount[axis][side];
+  return SidedCell(Entry(entry), &DeformSettings::spreadAmount, axis, side);
 }
 void SettingsTable::SetSpreadReverse(int8_t entry, int8_t axis, uint8_t flag) {
-  CheckAxis(axis);
-  Mutable(entry).spreadReverse[axis] = flag;
+  AxisCell(Mutable(entry), &DeformSettings::spreadReverse, axis) = flag;
 }
 uint8_t SettingsTable::GetSpreadReverse(int8_t entry, int8_t axis) const {
-  CheckAxis(axis);
-  return Entry(entry).spreadReverse[axis];
+  return AxisCell(Entry(entry), &DeformSettings::spreadReverse, axis);
 }
 void SettingsTable::SetWaveHeight(int8_t entry, int8_t axis, int32_t value) {
-  CheckAxis(axis);
-  Mutable(entry).waveHeight[axis] = value;
+  AxisCell(Mutable(entry), &DeformSettings::waveHeight, axis) = value;
 }
 int32_t SettingsTable::GetWaveHeight(int8_t entry, int8_t axis) const {
-  CheckAxis(axis);
-  return Entry(entry).waveHeight[axis];
+  return AxisCell(Entry(entry), &DeformSettings::waveHeight, axis);
 }
 void SettingsTable::SetWaveCount(int8_t entry, int8_t axis, int32_t value) {
-  CheckAxis(axis);
-  Mutable(entry).waveCount[axis] = value;
+  AxisCell(Mutable(entry), &DeformSettings::waveCount, axis) = value;
 }
 int32_t SettingsTable::GetWaveCount(int8_t entry, int8_t axis) const {
-  CheckAxis(axis);
-  return Entry(entry).waveCount[axis];
+  return AxisCell(Entry(entry), &DeformSettings::waveCount, axis);
 }
 void SettingsTable::SetWaveLag(int8_t entry, int8_t axis, int32_t value) {
-  CheckAxis(axis);
-  Mutable(entry).waveLag[axis] = value;
+  AxisCell(Mutable(entry), &DeformSettings::waveLag, axis) = value;
 }
 int32_t SettingsTable::GetWaveLag(int8_t entry, int8_t axis) const {
-  CheckAxis(axis);
-  return Entry(entry).waveLag[axis];
+  return AxisCell(Entry(entry), &DeformSettings::waveLag, axis);
 }
 void SettingsTable::SetZigzagHeight(int8_t entry, int8_t axis, int32_t value) {
-  CheckAxis(axis);
-  Mutable(entry).zigzagHeight[axis] = value;
+  AxisCell(Mutable(entry), &DeformSettings::zigzagHeight, axis) = value;
 }
 int32_t SettingsTable::GetZigzagHeight(int8_t entry, int8_t axis) const {
-  CheckAxis(axis);
-  return Entry(entry).zigzagHeight[axis];
+  return AxisCell(Entry(entry), &DeformSettings::zigzagHeight, axis);
 }
 void SettingsTable::SetZigzagCount(int8_t entry, int8_t axis, int32_t value) {
-  CheckAxis(axis);
-  Mutable(entry).zigzagCount[axis] = value;
+  AxisCell(Mutable(entry), &DeformSettings::zigzagCount, axis) = value;
 }
 int32_t SettingsTable::GetZigzagCount(int8_t entry, int8_t axis) const {
-  CheckAxis(axis);
-  return Entry(entry).zigzagCount[axis];
+  return AxisCell(Entry(entry), &DeformSettings::zigzagCount, axis);
 }
 void SettingsTable::SetZigzagLag(int8_t entry, int8_t axis, int32_t value) {
-  CheckAxis(axis);
-  Mutable(entry).zigzagLag[axis] = value;
+  AxisCell(Mutable(entry), &DeformSettings::zigzagLag, axis) = value;
 }
 int32_t SettingsTable::GetZigzagLag(int8_t entry, int8_t axis) const {
-  CheckAxis(axis);
-  return Entry(entry).zigzagLag[axis];
+  return AxisCell(Entry(entry), &DeformSettings::zigzagLag, axis);
 }
 
 void SettingsTable::ResetAxisValues(int8_t entry) {
