@@ -75,12 +75,13 @@ void Canvas::FillRect(int left, int top, int right, int bottom) {
 }
 
 // One pixel of a line's path: the pixel itself for a 1-pixel pen, else the
-// pen's square around it.
-void Canvas::Stamp(int x, int y) {
+// pen's square around it. `rows` is the first row of the raster and `stride`
+// the pixels from one row to the next, taken once per segment: asking the
+// image for a writable row detaches it, which costs a test on every call.
+void Canvas::Stamp(QRgb* rows, qsizetype stride, int x, int y) {
   const QRgb pen = ToQRgb(penColor_);
   if (penWidth_ == 1) {
-    if (x >= 0 && y >= 0 && x < Width() && y < Height())
-      reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = pen;
+    if (x >= 0 && y >= 0 && x < Width() && y < Height()) rows[y * stride + x] = pen;
     return;
   }
   const int64_t left = std::max<int64_t>(int64_t{x} - penWidth_ / 2, 0);
@@ -88,7 +89,7 @@ void Canvas::Stamp(int x, int y) {
   const int64_t top = std::max<int64_t>(int64_t{y} - penWidth_ / 2, 0);
   const int64_t bottom = std::min<int64_t>(int64_t{y} - penWidth_ / 2 + penWidth_, Height());
   for (int64_t row = top; row < bottom; ++row) {
-    QRgb* line = reinterpret_cast<QRgb*>(image_.scanLine(int(row)));
+    QRgb* line = rows + row * stride;
     std::fill(line + left, line + std::max(left, right), pen);
   }
 }
@@ -121,15 +122,25 @@ void Canvas::DrawSegment(QPoint from, QPoint to) {
       lastStep, majorStep > 0 ? reachHigh - majorStart : majorStart - reachLow);
   if (first > last) return;
 
+  QRgb* rows = reinterpret_cast<QRgb*>(image_.bits());
+  const qsizetype stride = image_.bytesPerLine() / qsizetype(sizeof(QRgb));
   if (n == 0) {  // a wide pen's dot
-    Stamp(from.x(), from.y());
+    Stamp(rows, stride, from.x(), from.y());
     return;
   }
   // Minor offset q and remainder r of step `first`; then one step at a time.
-  const Wide twoN = Wide{2} * n;
-  const Wide numerator = Wide{2} * first * m + n;
-  int64_t q = static_cast<int64_t>(numerator / twoN);
-  int64_t r = static_cast<int64_t>(numerator % twoN);
+  // 2 first m + n fits 64 bits unless the line reaches far beyond 2^30.
+  int64_t q;
+  int64_t r;
+  if (first < (int64_t{1} << 30) && m < (int64_t{1} << 31)) {
+    const int64_t numerator = 2 * first * m + n;
+    q = numerator / (2 * n);
+    r = numerator % (2 * n);
+  } else {
+    const Wide numerator = Wide{2} * first * m + n;
+    q = static_cast<int64_t>(numerator / (Wide{2} * n));
+    r = static_cast<int64_t>(numerator % (Wide{2} * n));
+  }
   for (int64_t i = first; i <= last; ++i) {
     const int64_t major = majorStart + majorStep * i;
     const int64_t minor = minorStart + minorStep * q;
@@ -138,7 +149,7 @@ void Canvas::DrawSegment(QPoint from, QPoint to) {
     // Far outside in the minor direction: nothing to paint.
     if (x >= -penWidth_ && y >= -penWidth_ && x <= Width() + penWidth_ &&
         y <= Height() + penWidth_)
-      Stamp(int(x), int(y));
+      Stamp(rows, stride, int(x), int(y));
     r += 2 * m;
     if (r >= 2 * n) {
       r -= 2 * n;

@@ -16,7 +16,12 @@ ImageControl::ImageControl(int width, int height, QWidget* parent)
 void ImageControl::CanvasChanged() {
   const QSize size(canvas_.Width(), canvas_.Height());
   if (this->size() != size || minimumSize() != size) setFixedSize(size);
-  update();
+  // One repaint request per batch of drawing: a wireframe is thousands of
+  // lines, each a change.
+  if (!repaintRequested_) {
+    repaintRequested_ = true;
+    update();
+  }
 }
 
 void ImageControl::SetCursor(TCursor cursor) {
@@ -28,6 +33,7 @@ void ImageControl::SetCursor(TCursor cursor) {
 }
 
 void ImageControl::paintEvent(QPaintEvent* event) {
+  repaintRequested_ = false;
   QPainter painter(this);
   painter.drawImage(0, 0, canvas_.Image());
 }

@@ -113,7 +113,7 @@ class Canvas {
 
  private:
   void DrawSegment(QPoint from, QPoint to);
-  void Stamp(int x, int y);
+  void Stamp(QRgb* rows, qsizetype stride, int x, int y);
   void FillSpan(int y, int64_t left, int64_t right);  // left <= x < right, clipped
   void Changed();
 

@@ -50,6 +50,7 @@ class ImageControl : public QWidget {
 
   platform::Canvas canvas_;
   TCursor cursor_ = crDefault;
+  bool repaintRequested_ = false;  // an update() is pending
 };
 
 }  // namespace platform
