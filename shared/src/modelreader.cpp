@@ -1,5 +1,6 @@
 #include "shared/modelreader.h"
 
+#include <bit>
 #include <cstring>
 #include <type_traits>
 #include <vector>
@@ -24,12 +25,12 @@ Status Fail(ModelState& model) {
   return kFailure;
 }
 
-// A file index made local to the object; false when it is not one of its
-// vertices.
-inline bool Localize(uint32_t fileIndex, const ObjectRuns& runs, int32_t& local) {
-  const int64_t index = int64_t{static_cast<int32_t>(fileIndex)} - runs.firstVertex;
-  local = static_cast<int32_t>(index);
-  return index >= 0 && index < runs.vertexCount;
+// The file index made local to the object; false when it is not one of the
+// object's vertices. Unsigned arithmetic: an index below the object wraps.
+inline bool Localize(int32_t index, int32_t firstVertex, int32_t vertexCount, int32_t& local) {
+  const uint32_t offset = static_cast<uint32_t>(index) - static_cast<uint32_t>(firstVertex);
+  local = static_cast<int32_t>(offset);
+  return (index >= firstVertex) & (offset < static_cast<uint32_t>(vertexCount));
 }
 
 // Reads `count` records from `offset` and hands each to `decode(record, i)`,
@@ -45,38 +46,47 @@ bool ReadRecords(ModelFileView& view, int64_t offset, size_t count, size_t recor
                               });
 }
 
+// A 32-bit field as the file's big-endian bytes left it in memory, in host order.
+inline int32_t FromBigEndian(int32_t stored) {
+  if constexpr (std::endian::native == std::endian::little) {
+    return static_cast<int32_t>(SwapLong(static_cast<uint32_t>(stored)));
+  }
+  return stored;
+}
+
 bool ReadVerticesV81(ModelFileView& view, const ObjectRuns& runs, std::vector<MeshVertex>& vertices) {
   vertices.resize(static_cast<size_t>(runs.vertexCount));
-  auto* bytes = reinterpret_cast<uint8_t*>(vertices.data());
-  if (!view.ReadAt(runs.vertexOffset, bytes, vertices.size() * v81::kVertexRecordSize)) return false;
-  for (size_t i = 0; i < vertices.size(); ++i) {
-    const uint8_t* record = bytes + i * v81::kVertexRecordSize;
-    MeshVertex v;
-    v.x = static_cast<Fixed16>(LoadBE32(record));
-    v.y = static_cast<Fixed16>(LoadBE32(record + 4));
-    v.z = static_cast<Fixed16>(LoadBE32(record + 8));
-    std::memcpy(v.raw.data(), record + 12, v.raw.size());  // kept as stored
-    vertices[i] = v;
+  if (!view.ReadAt(runs.vertexOffset, vertices.data(), vertices.size() * v81::kVertexRecordSize)) {
+    return false;
+  }
+  // Each record's bytes now fill one vertex: swap x, y and z in place; the
+  // last four bytes stay as stored.
+  for (MeshVertex& v : vertices) {
+    v.x = FromBigEndian(v.x);
+    v.y = FromBigEndian(v.y);
+    v.z = FromBigEndian(v.z);
   }
   return true;
 }
 
 bool ReadPolygonsV81(ModelFileView& view, const ObjectRuns& runs, std::vector<MeshPolygon>& polygons) {
   polygons.resize(static_cast<size_t>(runs.polygonCount));
-  auto* bytes = reinterpret_cast<uint8_t*>(polygons.data());
-  if (!view.ReadAt(runs.polygonOffset, bytes, polygons.size() * v81::kPolygonRecordSize)) return false;
-  for (size_t i = 0; i < polygons.size(); ++i) {
-    const uint8_t* record = bytes + i * v81::kPolygonRecordSize;
-    MeshPolygon p;
-    if (!Localize(LoadBE32(record), runs, p.a) || !Localize(LoadBE32(record + 4), runs, p.b) ||
-        !Localize(LoadBE32(record + 8), runs, p.c)) {
-      return false;
-    }
-    // The flags and the int16 after them: EdgeFlags shifted left by 16.
-    p.edges = static_cast<int32_t>(LoadBE32(record + 12));
-    polygons[i] = p;
+  if (!view.ReadAt(runs.polygonOffset, polygons.data(), polygons.size() * v81::kPolygonRecordSize)) {
+    return false;
   }
-  return true;
+  // Swap all four words in place (the fourth then holds the flags shifted left
+  // by 16, given the int16 after them) and make the indices local; checked
+  // without branching, so the loop stays a straight run over the records.
+  const int32_t first = runs.firstVertex;
+  const int32_t count = runs.vertexCount;
+  bool inside = true;
+  for (MeshPolygon& p : polygons) {
+    inside &= Localize(FromBigEndian(p.a), first, count, p.a);
+    inside &= Localize(FromBigEndian(p.b), first, count, p.b);
+    inside &= Localize(FromBigEndian(p.c), first, count, p.c);
+    p.edges = FromBigEndian(p.edges);
+  }
+  return inside;
 }
 
 bool ReadVerticesV91(ModelFileView& view, const ObjectRuns& runs, std::vector<MeshVertex>& vertices) {
@@ -98,14 +108,18 @@ bool ReadVerticesV91(ModelFileView& view, const ObjectRuns& runs, std::vector<Me
 
 bool ReadPolygonsV91(ModelFileView& view, const ObjectRuns& runs, std::vector<MeshPolygon>& polygons) {
   polygons.resize(static_cast<size_t>(runs.polygonCount));
+  const int32_t first = runs.firstVertex;
+  const int32_t count = runs.vertexCount;
   return ReadRecords(view, runs.polygonOffset, polygons.size(), v91::kPolygonRecordSize,
                       [&](const uint8_t* record, size_t i) {
                         MeshPolygon& p = polygons[i];
                         const uint32_t flags = LoadLE32(record + v91::kPolygonFlagsOffset);
                         p.edges = static_cast<int32_t>(flags << 16);
-                        return Localize(LoadLE32(record), runs, p.a) &&
-                               Localize(LoadLE32(record + 4), runs, p.b) &&
-                               Localize(LoadLE32(record + 8), runs, p.c);
+                        auto index = [record](int k) { return static_cast<int32_t>(LoadLE32(record + 4 * k)); };
+                        bool inside = Localize(index(0), first, count, p.a);
+                        inside &= Localize(index(1), first, count, p.b);
+                        inside &= Localize(index(2), first, count, p.c);
+                        return inside;
                       });
 }
 
