@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -72,6 +73,14 @@ class MainWindow : public ::testing::Test {
     ASSERT_TRUE(WaitFor([] { return platform::ScreenCursor() == platform::crDefault; }));
   }
   void Click(QMenu* menu, QAction* item) { window_driver::ClickMenuItem(*form, *menu, *item); }
+  // Runs the stand-in modeler against the same settings store.
+  static int Modeler(const QStringList& arguments) {
+    QProcess process;
+    process.start(HOSTMODELER_PATH, arguments);
+    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit
+               ? process.exitCode()
+               : -1;
+  }
 
   std::string In(const std::string& name) const { return temp + name; }
   bool Exists(const std::string& name) const { return std::filesystem::exists(In(name)); }
@@ -317,6 +326,27 @@ TEST_F(MainWindow, AModelFromTheModelerIsImportedAndLocked) {
   // The same model again, in the other variant and with another current object.
   Import(model_files::ModelV91(1), "pyramid  F:6 V:5");
   EXPECT_EQ(ReadFile(In("Mvbkup.tmp")), model_files::ModelV91(1));
+}
+
+// The modeler hands its sample over, the deformer hands it back unchanged.
+TEST_F(MainWindow, TheModelersSampleMakesTheRoundTrip) {
+  Open();
+  for (const char* variant : {"--v81", "--v91"}) {
+    SCOPED_TRACE(variant);
+    const QString sample = QString::fromStdString(dir / "sample.kvx");
+    ASSERT_EQ(Modeler(variant == std::string("--v91") ? QStringList{"sample", "--v91", sample}
+                                                       : QStringList{"sample", sample}),
+              0);
+    ASSERT_EQ(Modeler({"send", sample}), 0);
+    ASSERT_TRUE(WaitFor([&] { return form->StatusText->text() == "b  F:12 V:8" && !Exists("kvxout.tmp"); }));
+    ModalScript yes({ModalScript::Press(MsgResult::Yes)});
+    Click(form->FileMenu, form->TransferItem);
+    std::filesystem::create_directory(dir / "taken");
+    ASSERT_EQ(Modeler({"take", QString::fromStdString(dir / "taken")}), 0);
+    EXPECT_EQ(ReadFile(dir / "taken/kvxin.lod"), ReadFile(dir / "sample.kvx"));
+    EXPECT_FALSE(Exists("kvxin.lod"));
+    form->StatusText->clear();
+  }
 }
 
 TEST_F(MainWindow, AFileThatIsNoModelIsDeletedAndTheCommandsDisabled) {
