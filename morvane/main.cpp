@@ -259,10 +259,11 @@ void TMainForm::BuildViewGroup() {
   Texts("視点設定", "Set Camera", [box = ViewGroupBox](const QString& text) { box->setTitle(text); });
 
   const auto addLabel = [this](const char* name, const char* japanese, const char* english,
-                               QRect geometry) {
+                               QRect geometry, Qt::Alignment alignment = Qt::AlignLeft) {
     auto* label = new QLabel(ViewGroupBox);
     label->setObjectName(name);
     label->setGeometry(geometry);
+    label->setAlignment(alignment | Qt::AlignVCenter);
     Texts(japanese, english, [label](const QString& text) { label->setText(text); });
     return label;
   };
@@ -282,13 +283,14 @@ void TMainForm::BuildViewGroup() {
     pad->setGeometry(left, 54, 33, height);
     return pad;
   };
-  ScrollLabel = addLabel("ScrollLabel", "位置", "Scroll", QRect(12, 38, 56, 14));
+  // Each pad under its caption.
+  ScrollLabel = addLabel("ScrollLabel", "位置", "Scroll", QRect(8, 38, 56, 14), Qt::AlignHCenter);
   ScrollBitBtn = addPad("ScrollBitBtn", PadButton::Glyph::Pan, 20, 34);
   hint(ScrollBitBtn, kScrollHint);
-  XYLabel = addLabel("XYLabel", "XY回転", "RotXY", QRect(92, 38, 56, 14));
+  XYLabel = addLabel("XYLabel", "XY回転", "RotXY", QRect(88, 38, 56, 14), Qt::AlignHCenter);
   XYBitBtn = addPad("XYBitBtn", PadButton::Glyph::RotateXY, 100, 33);
   hint(XYBitBtn, kXYHint);
-  XZLabel = addLabel("XZLabel", "XZ回転", "RotXZ", QRect(172, 38, 56, 14));
+  XZLabel = addLabel("XZLabel", "XZ回転", "RotXZ", QRect(168, 38, 56, 14), Qt::AlignHCenter);
   XZBitBtn = addPad("XZBitBtn", PadButton::Glyph::RotateXZ, 180, 33);
   hint(XZBitBtn, kXZHint);
 }
@@ -317,6 +319,8 @@ void TMainForm::BuildCommonGroup() {
   WorkPageControl = new platform::PageControl(CommonGroupBox);
   WorkPageControl->setObjectName("WorkPageControl");
   WorkPageControl->setGeometry(4, 38, 233, 118);
+  // Narrow tabs, so that the four fit side by side in either language.
+  WorkPageControl->setStyleSheet("QTabBar::tab { padding: 3px 5px; }");
   const auto addPage = [&](const char* name, const char* japanese, const char* english) {
     auto* page = new QWidget;
     page->setObjectName(name);
