@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "temp_dir.h"
+#include "testing/temp_dir.h"
 
 namespace {
 

@@ -1,0 +1,21 @@
+#include "shared/rounding.h"
+
+#include <cmath>
+#include <limits>
+
+namespace shared {
+
+int32_t RoundHalfAway(float x) {
+  if (x == 0.0f) return 0;
+  // Outside (-2^31, 2^31) the truncation has no int32 to go to.
+  if (!(std::fabs(x) < 2147483648.0f)) {
+    if (std::isnan(x)) return 0;
+    return x > 0.0f ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min();
+  }
+  const float t = static_cast<float>(static_cast<int32_t>(x));
+  const float f = x - t;  // exact: t = 0, or t <= x <= 2t in magnitude
+  // |2f| < 1 exactly when |f| < 0.5: the sum then truncates back to t.
+  return static_cast<int32_t>(t + 2.0f * f);
+}
+
+}  // namespace shared
