@@ -26,7 +26,8 @@
 #include "platform/language.h"
 #include "platform/pagecontrol.h"
 #include "platform/scrollbar.h"
-#include "guistub.h"
+#include "shared/about.h"
+#include "shared/clearimage.h"
 
 namespace morvane {
 
@@ -155,11 +156,11 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
     ArmTimer(*FileDemon);
   };
   effects_.setStatusText = [this](const std::string& text) { StatusText->setText(DisplayText(text)); };
-  effects_.clearView = [this] { shared::ClearImage(ObjectImage->Canvas(), kBlack); };
+  effects_.clearView = [this] { shared::ClearImage(*ObjectImage, kBlack); };
   effects_.resetDeformControls = [this] { ResetDeformControls(); };
 
   // The document starts empty: no model, no HOLD entries, the camera at 0.
-  shared::ClearImage(ObjectImage->Canvas(), kBlack);
+  shared::ClearImage(*ObjectImage, kBlack);
   helpFile_ = QDir(QCoreApplication::applicationDirPath()).filePath(kHelpFileName);
   SetEnglishCaptions();
 
@@ -540,7 +541,7 @@ void TMainForm::FileExit() {
 }
 
 void TMainForm::HelpAbout() {
-  shared::TAboutBox box(this);
+  shared::TAboutBox box(shared::AboutProgram::Morvane, doc_.languageId, this);
   box.exec();
 }
 

@@ -27,6 +27,7 @@
 #include "platform/imagecontrol.h"
 #include "platform/pagecontrol.h"
 #include "platform/scrollbar.h"
+#include "shared/about.h"
 #include "testing/temp_dir.h"
 #include "window_driver.h"
 
@@ -568,6 +569,22 @@ TEST_F(MainWindow, ClosingDeletesTheWorkingFilesButNotTheHandOff) {
   EXPECT_FALSE(Exists("Morvane.tmp"));
   EXPECT_FALSE(Exists("Mvbkup.tmp"));
   EXPECT_TRUE(Exists("kvxin.lod"));
+}
+
+TEST_F(MainWindow, VersionShowsTheAboutBox) {
+  Open();
+  QString caption, title;
+  ModalScript script({[&](QWidget* window) {
+    auto* box = qobject_cast<shared::TAboutBox*>(window);
+    ASSERT_NE(box, nullptr);
+    caption = box->windowTitle();
+    title = box->TitleLabel()->text();
+    QTest::mouseClick(box->OKButton(), Qt::LeftButton);
+  }});
+  Click(form->HelpMenu, form->HelpAboutItem);
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(caption, "About Morvane");
+  EXPECT_EQ(title, "Morvane Ver. 2.02");
 }
 
 TEST_F(MainWindow, JapaneseBoxesInAJapaneseLocale) {
