@@ -72,6 +72,15 @@ Status PatchCurrentObject(platform::File& file, const shared::ModelState& model)
   }
 }
 
+// Unlocks the working files and copies the working file to `target` in the
+// temp folder; the copy box when that fails.
+Status CopyWorkingFile(const HandoffContext& context, const std::string& folder, const char* target) {
+  shared::UnlockTempFiles(context.lock);
+  if (shared::CopyTempFile(folder + shared::kWorkingFile, folder + target) == kSuccess) return kSuccess;
+  Show(context, kCopyFailed);
+  return kFailure;
+}
+
 // An import that cannot finish after its read: no control may act on a
 // model that has no base vertices, so the mesh goes (the HOLD arrays stay:
 // the poll has already decided about them), and the window shows no model.
@@ -139,12 +148,7 @@ Status TransferToModeler(HandoffContext& context) {
     Show(context, kCopyWriteFailed);
     return kFailure;
   }
-  shared::UnlockTempFiles(context.lock);
-  if (shared::CopyTempFile(folder + shared::kWorkingFile, folder + shared::kModelerInputFile) != kSuccess) {
-    Show(context, kCopyFailed);
-    return kFailure;
-  }
-  return kSuccess;
+  return CopyWorkingFile(context, folder, shared::kModelerInputFile);
 }
 
 Status LoadModelFile(HandoffContext& context, const std::string& path) {
@@ -201,12 +205,7 @@ Status ReloadWithObject(HandoffContext& context, int16_t objectNumber) {
     Show(context, kWorkingWriteFailed);
     return kFailure;
   }
-
-  shared::UnlockTempFiles(context.lock);
-  if (shared::CopyTempFile(folder + shared::kWorkingFile, folder + shared::kReimportFile) != kSuccess) {
-    Show(context, kCopyFailed);
-    return kFailure;
-  }
+  if (CopyWorkingFile(context, folder, shared::kReimportFile) != kSuccess) return kFailure;
   shared::LockTempFiles(context.lock, context.languageId);
   return kSuccess;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model_files.h"
+#include "modeler_store.h"
 #include "platform/dialogs.h"
 #include "platform/file.h"
 #include "shared/modelreader.h"
@@ -32,9 +33,7 @@ class Handoff : public ::testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directory(dir / "temp");
-    ::setenv("MODELER_REGISTRY", (dir / "store.ini").c_str(), 1);
-    TempDir::Write(dir / "store.ini", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quendrix\\Brimlow\\path]\ntemp=" +
-                                          temp + "\nmodeldata=" + dir.Folder() + "\n");
+    UseModelerStore(dir / "store.ini", temp, dir.Folder());
     platform::SetMessageBoxHook([this](const platform::MessageBoxRequest& request) {
       boxes.push_back(request.text);
       return platform::MsgResult::Ok;

@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "model_files.h"
+#include "modeler_store.h"
 #include "padbutton.h"
 #include "platform/cursor.h"
 #include "platform/imagecontrol.h"
@@ -49,9 +50,7 @@ class MainWindow : public ::testing::Test {
   void SetUp() override {
     std::filesystem::create_directory(dir / "temp");
     std::filesystem::create_directory(dir / "data");
-    ::setenv("MODELER_REGISTRY", (dir / "store.ini").c_str(), 1);
-    TempDir::Write(dir / "store.ini", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quendrix\\Brimlow\\path]\ntemp=" +
-                                          temp + "\nmodeldata=" + data + "\n");
+    UseModelerStore(dir / "store.ini", temp, data);
   }
   void TearDown() override {
     form.reset();

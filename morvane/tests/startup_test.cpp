@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "model_files.h"
+#include "modeler_store.h"
 #include "platform/singleinstance.h"
 #include "testing/temp_dir.h"
 
@@ -22,9 +23,7 @@ class Startup : public ::testing::Test {
     std::filesystem::permissions(dir / "run", std::filesystem::perms::owner_all);
     std::filesystem::create_directory(dir / "temp");
     ::setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
-    ::setenv("MODELER_REGISTRY", (dir / "store.ini").c_str(), 1);
-    TempDir::Write(dir / "store.ini", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quendrix\\Brimlow\\path]\ntemp=" +
-                                          dir.Folder() + "temp/\n");
+    UseModelerStore(dir / "store.ini", dir.Folder() + "temp/");
   }
   void TearDown() override {
     for (QProcess* process : {&first, &second}) {
