@@ -11,6 +11,7 @@
 #include "platform/dialogs.h"
 #include "platform/file.h"
 #include "shared/modelreader.h"
+#include "testing/file_size_limit.h"
 #include "testing/temp_dir.h"
 
 namespace {
@@ -231,6 +232,21 @@ TEST_F(Handoff, TransferAndReloadNeedALoadedModelAndTheWorkingFile) {
   EXPECT_FALSE(Exists("kvxin.lod"));
   EXPECT_FALSE(Exists("Mvout.tmp"));
   EXPECT_EQ(model.currentObject, 0);
+}
+
+// A patch that cannot be written (a full disk) is reported, and nothing is
+// handed to the modeler.
+TEST_F(Handoff, AFailedTransferPatchShowsTheWriteFailure) {
+  Imported(model_files::ModelV81());
+  model.vertices[0].x = 7;
+  HandoffContext context = Context();
+  {
+    FileSizeLimit full(shared::v81::kHeaderSize);  // the vertex records lie beyond
+    EXPECT_EQ(TransferToModeler(context), kFailure);
+  }
+  EXPECT_EQ(boxes, std::vector<std::string>{kCopyWriteFailed});
+  EXPECT_FALSE(Exists("kvxin.lod"));
+  EXPECT_FALSE(lock.working.IsOpen());
 }
 
 TEST_F(Handoff, SaveWritesAPatchedCopyAndLeavesTheWorkingFileAsImported) {
