@@ -11,6 +11,7 @@
 #include <exception>
 #include <vector>
 
+#include "platform/application.h"
 #include "platform/cursor.h"
 #include "platform/dialogs.h"
 #include "platform/imagecontrol.h"
@@ -82,23 +83,6 @@ std::vector<QPoint> ToQPoints(const std::vector<PreviewPoint>& points) {
   return out;
 }
 
-// The application object: an exception that reaches the event loop is shown
-// in a box and the loop goes on.
-class Application : public QApplication {
- public:
-  using QApplication::QApplication;
-  bool notify(QObject* receiver, QEvent* event) override {
-    try {
-      return QApplication::notify(receiver, event);
-    } catch (const std::exception& e) {
-      ShowException(e);
-    }
-    return false;
-  }
-  static void ShowException(const std::exception& e) {
-    platform::MessageBox(e.what(), kTitle, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
-  }
-};
 
 }  // namespace
 
@@ -320,7 +304,8 @@ int WinMain(int argc, char** argv) {
     platform::SingleInstance(kMutexName).ActivateRunning();
     return 0;
   }
-  Application app(argc, argv);
+  platform::Application app(argc, argv);
+  QApplication::setApplicationName(QString::fromLatin1(kTitle));
   platform::SingleInstance instance(kMutexName);
   instance.Create();
   try {
@@ -329,7 +314,7 @@ int WinMain(int argc, char** argv) {
     form.show();
     app.exec();
   } catch (const std::exception& e) {
-    Application::ShowException(e);
+    platform::Application::ShowException(e);
   }
   instance.Release();
   return 0;

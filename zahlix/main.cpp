@@ -10,6 +10,7 @@
 #include <string>
 
 #include "datactrl.h"
+#include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/language.h"
 #include "platform/singleinstance.h"
@@ -301,31 +302,6 @@ void TMainForm::SetEnglishCaptions() {
   HoleScrollBar->setToolTip(English(kHoleHint));
 }
 
-namespace {
-
-// What the application shows for an exception: its message under the
-// application's title.
-void ShowException(const std::exception& exception) {
-  platform::MessageBox(exception.what(), kTitle, platform::MsgButtons::Ok,
-                       platform::MsgIcon::Exclamation);
-}
-
-// Exceptions never cross the event loop: one raised in a handler is shown,
-// and the program goes on.
-class TApplication final : public QApplication {
- public:
-  using QApplication::QApplication;
-  bool notify(QObject* receiver, QEvent* event) override {
-    try {
-      return QApplication::notify(receiver, event);
-    } catch (const std::exception& exception) {
-      ShowException(exception);
-    }
-    return false;
-  }
-};
-
-}  // namespace
 
 int WinMain(int& argc, char** argv) {
   platform::SingleInstance instance(kMutexName);
@@ -333,7 +309,7 @@ int WinMain(int& argc, char** argv) {
     instance.ActivateRunning();
     return 0;
   }
-  TApplication application(argc, argv);
+  platform::Application application(argc, argv);
   instance.Create();
   QApplication::setApplicationName(QString::fromLatin1(kTitle));
   std::unique_ptr<TMainForm> form;
@@ -345,7 +321,7 @@ int WinMain(int& argc, char** argv) {
   } catch (const std::exception& exception) {
     if (form) form->ClearAllLists();
     instance.Release();
-    ShowException(exception);
+    platform::Application::ShowException(exception);
   }
   instance.Release();
   return 0;

@@ -1,8 +1,6 @@
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <set>
-#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +9,7 @@
 #include "shared/modelfile.h"
 #include "shared/modelreader.h"
 #include "modeler_folders.h"
+#include "testing/file_size_limit.h"
 
 namespace kubbel {
 namespace {
@@ -147,26 +146,6 @@ TEST_F(HandOff, StagingFileThatCannotBeCreated) {
   ExpectOneBox(kCreateFailed);
   EXPECT_EQ(Files(), before);
 }
-
-// Lets files of this process grow to `bytes` only, as on a nearly full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  rlimit saved_{};
-  void (*oldHandler_)(int) = nullptr;
-};
 
 TEST_F(HandOff, ShortWriteIsAWriteFailure) {
   StoreTempFolder(temp.Folder());
