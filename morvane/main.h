@@ -27,7 +27,8 @@
 
 #include "datactrl.h"
 #include "filedialog.h"
-#include "corestub.h"
+#include "makedata.h"
+#include "settings.h"
 #include "shared/modelstate.h"
 #include "shared/tempfiles.h"
 
