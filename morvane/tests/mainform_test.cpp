@@ -308,6 +308,7 @@ TEST_F(MainWindow, AModelFromTheModelerIsImportedAndLocked) {
   Open();
   const Bytes input = model_files::ModelV81();
   WriteFile(In("Mvout.tmp"), model_files::ModelV81(1));  // queued for a model this one replaces
+  form->Doc().settings.SetTwistAngle(kCurrentSettings, kAxisY, 1, 90);
   Import(input, "tri  F:1 V:3");
 
   EXPECT_EQ(ReadFile(In("Morvane.tmp")), input);
@@ -322,6 +323,15 @@ TEST_F(MainWindow, AModelFromTheModelerIsImportedAndLocked) {
   EXPECT_TRUE(form->FileDemon->isActive());
   EXPECT_FALSE(form->TmpTimer->isActive());
   EXPECT_EQ(form->Doc().model.vertexCount(), 3);
+  EXPECT_EQ(form->Doc().settings.GetTwistAngle(kCurrentSettings, kAxisY, 1), 0);
+  // Measured, fitted and drawn: the wireframe in yellow.
+  EXPECT_EQ(form->Doc().extents.maxX, model_files::kOne);
+  EXPECT_GT(form->Doc().camera.viewScale, 0.0f);
+  const platform::Canvas& canvas = form->ObjectImage->Canvas();
+  int yellow = 0;
+  for (int y = 0; y < canvas.Height(); ++y)
+    for (int x = 0; x < canvas.Width(); ++x) yellow += canvas.Pixel(x, y) == 0x00FFFFu;
+  EXPECT_GT(yellow, 100);
 
   // The same model again, in the other variant and with another current object.
   Import(model_files::ModelV91(1), "pyramid  F:6 V:5");
@@ -373,8 +383,13 @@ TEST_F(MainWindow, IdlePollsEndBusy) {
   EXPECT_TRUE(form->FileDemon->isActive());
 }
 
+// The twist page active, its bar moved: the deformation step deforms the
+// mesh from its base once, the redraw follows, and busy ends.
 TEST_F(MainWindow, ADeformationStepRunsOnceThenTheRedrawEndsBusy) {
   Open();
+  Import(model_files::ModelV81(1), "pyramid  F:6 V:5");
+  const std::vector<shared::MeshVertex> base = form->Doc().model.baseVertices;
+  form->TwisterScrollBar->SetPositionSilently(90);
   form->BeginBusy();
   form->ProcessDemon->start();
   EXPECT_FALSE(form->FileDemon->isActive());
@@ -383,6 +398,8 @@ TEST_F(MainWindow, ADeformationStepRunsOnceThenTheRedrawEndsBusy) {
            platform::ScreenCursor() == platform::crDefault;
   }));
   EXPECT_TRUE(form->FileDemon->isActive());
+  EXPECT_EQ(form->Doc().model.baseVertices, base);
+  EXPECT_NE(form->Doc().model.vertices, base);
 }
 
 // After a redraw the focus goes to the control the user last worked with,
