@@ -1,0 +1,255 @@
+#pragma once
+// The deformer's main window: the view image, the deformation and view
+// controls, the File, View, Object and Help menus, the status bar, and the
+// four timers that chain the main loop:
+//
+//   FileDemon    (250 ms) polls the temp folder for "kvxout.tmp" or "Mvout.tmp";
+//   TmpTimer     (250 ms) imports the file found, one period later;
+//   ProcessDemon (1 ms, one shot) applies the active deformation;
+//   DrawDemon    (1 ms, one shot) redraws the view.
+//
+// A handler arms the next timer and returns; the one-shot timers switch
+// themselves off when they run. No timer does its work while a modal box or
+// dialog of the program is open: the handler that opened it may still be
+// using the model and the locked files, and a timer that comes due meanwhile
+// runs once the box has closed.
+//
+// The components are public, as the handlers of the other units (the
+// deformation controls, HOLD/FETCH, the view, the object list) reach them.
+
+#include <QMainWindow>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "datactrl.h"
+#include "filedialog.h"
+#include "makedata.h"
+#include "settings.h"
+#include "shared/modelstate.h"
+#include "shared/tempfiles.h"
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
+class QTimer;
+
+namespace platform {
+class ImageControl;
+class PageControl;
+class ScrollBar;
+}  // namespace platform
+
+namespace morvane {
+
+class PadButton;
+
+// The focus codes: the control FocusCurrentControl focuses after a redraw.
+enum FocusCode : uint8_t {
+  kFocusScale = 0,
+  kFocusTwister = 1,
+  kFocusTwisterReverse = 2,
+  kFocusSpread = 3,
+  kFocusSpreadReverse = 4,
+  kFocusWavingHeight = 5,
+  kFocusWavingCycle = 6,
+  kFocusWavingLag = 7,
+  kFocusZigzagHeight = 8,
+  kFocusZigzagCycle = 9,
+  kFocusZigzagLag = 10,
+  kFocusNone = 255,
+};
+
+// Everything the deformer knows about the model it works on and its view.
+// One instance, owned by the main window, lives for the whole process.
+struct Document {
+  shared::ModelState model;
+  shared::TempFileLock lock;  // "Morvane.tmp" and "Mvbkup.tmp" while a model is loaded
+  int16_t languageId = 0;     // read once at start; 1041 selects the Japanese texts
+  SettingsTable settings;     // HOLD ring entries, current and applied settings
+  HoldRing hold;
+  MeshExtents extents;
+  ViewCamera camera;
+  uint8_t focusCode = kFocusScale;
+  uint8_t rebaseFlag = 0;  // the next zigzag first removes the applied one
+};
+
+// Model names are stored as bytes in the modeler's code page (Shift-JIS);
+// this is how they show on the screen.
+QString DisplayText(std::string_view bytes);
+
+class TMainForm : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // Builds the window in its start state, the deformer's one document empty.
+  explicit TMainForm(QWidget* owner = nullptr);
+  // Runs FormDestroy.
+  ~TMainForm() override;
+
+  Document& Doc() { return doc_; }
+  const Document& Doc() const { return doc_; }
+
+  // The state one hand-off operation works on.
+  HandoffContext Handoff() { return {doc_.model, doc_.lock, doc_.languageId, effects_}; }
+
+  // The checked axis radio button, tested in the order X, Y, Z.
+  Axis CheckedAxis() const;
+
+  // ---- Components -----------------------------------------------------
+  platform::ImageControl* ObjectImage;
+  QStatusBar* MainStatusBar;
+  QLabel* StatusText;  // the status bar's single text
+
+  QMenu* FileMenu;
+  QAction* LoadItem;
+  QAction* SaveItem;
+  QAction* N1;
+  QAction* TransferItem;
+  QAction* ResetItem;
+  QAction* N4;
+  QAction* FileExitItem;
+  QMenu* ShowMenu;
+  QAction* FrontItem;
+  QAction* BackItem;
+  QAction* LeftItem;
+  QAction* RightItem;
+  QAction* TopItem;
+  QAction* BottomItem;
+  QMenu* ObjectMenu;
+  QAction* ChangeObjItem;
+  QMenu* HelpMenu;
+  QAction* HelpItem;
+  QAction* TopicItem;
+  QAction* N2;
+  QAction* HelpAboutItem;
+
+  FileDialog* OpenDialog;
+  FileDialog* SaveDialog;
+
+  QGroupBox* ViewGroupBox;
+  QLabel* ScaleLabel;
+  platform::ScrollBar* ScaleScrollBar;
+  QLabel* ScrollLabel;
+  PadButton* ScrollBitBtn;
+  QLabel* XYLabel;
+  PadButton* XYBitBtn;
+  QLabel* XZLabel;
+  PadButton* XZBitBtn;
+
+  QGroupBox* CommonGroupBox;
+  QRadioButton* XRadioButton;
+  QRadioButton* YRadioButton;
+  QRadioButton* ZRadioButton;
+  platform::PageControl* WorkPageControl;
+  QWidget* TwisterTabSheet;
+  platform::ScrollBar* TwisterScrollBar;
+  QLabel* TwisterLabel;
+  QCheckBox* TwisterReverse;
+  QWidget* SpreadTabSheet;
+  platform::ScrollBar* SpreadScrollBar;
+  QLabel* SpreadLabel;
+  QCheckBox* SpreadReverse;
+  QWidget* WavingTabSheet;
+  QLabel* WavingHeightLabel;
+  platform::ScrollBar* WavingHeight;
+  QLabel* WavingHeightValue;
+  QLabel* WavingCycleLabel;
+  platform::ScrollBar* WavingCycle;
+  QLabel* WavingCycleValue;
+  QLabel* WavingLagLabel;
+  platform::ScrollBar* WavingLag;
+  QLabel* WavingLagValue;
+  QWidget* ZigzagTabSheet;
+  QLabel* ZigzagHeightLabel;
+  platform::ScrollBar* ZigzagHeight;
+  QLabel* ZigzagHeightValue;
+  QLabel* ZigzagCycleLabel;
+  platform::ScrollBar* ZigzagCycle;
+  QLabel* ZigzagCycleValue;
+  QLabel* ZigzagLagLabel;
+  platform::ScrollBar* ZigzagLag;
+  QLabel* ZigzagLagValue;
+  QPushButton* HoldButton;
+  QPushButton* FetchButton;
+
+  QTimer* FileDemon;
+  QTimer* TmpTimer;
+  QTimer* ProcessDemon;
+  QTimer* DrawDemon;
+
+ public slots:
+  // ---- File and Help menus ----
+  void LoadItemClick();
+  void SaveItemClick();
+  void TransferItemClick();
+  void ResetItemClick();
+  void FileExit();
+  void HelpAbout();
+  void HelpItemClick();
+  void TopicItemClick();
+
+  // ---- The pipeline ----
+  void FileDemonTimer();
+  void TmpTimerTimer();
+  void ProcessDemonTimer();
+  void DrawDemonTimer();
+
+  // Busy: the poll off and the application-start cursor; the default
+  // cursor, the poll on and the window enabled again.
+  void BeginBusy();
+  void EndBusy();
+  // Gives the focus to the control the focus code names, when this window
+  // is active and that control can take it.
+  void FocusCurrentControl();
+  // View angles and pan to 0, then a redraw.
+  void ResetView();
+  // Every deformation bar and its label, and the scale bar, back to the
+  // defaults, without raising a scroll event.
+  void ResetDeformControls();
+
+  // Reads the language id and, unless it is Japanese, puts the English
+  // captions and hints in place. Run once by the constructor.
+  void SetEnglishCaptions();
+
+ private:
+  void BuildMenu();
+  void BuildViewGroup();
+  void BuildCommonGroup();
+  void BuildTimersAndDialogs();
+  platform::ScrollBar* AddBar(QWidget* parent, int min, int max, int position);
+  // Shows the Japanese text now and keeps the English one for SetEnglishCaptions.
+  void Texts(const char* japanese, const char* english, std::function<void(const QString&)> apply);
+
+  // Puts the model-data folder into an empty initial folder, empties the file
+  // name and shows the dialog; the chosen path, or empty when cancelled.
+  QString ExecuteFileDialog(FileDialog& dialog);
+  // Enables or disables the commands that need a model.
+  void EnableModelCommands(bool enabled);
+  // The control a focus code names, or nullptr.
+  QWidget* FocusControl(uint8_t code) const;
+  // Asks a Yes/No question after the question beep; true for Yes.
+  bool Confirm(const char* japanese, const char* english, const char* captionJapanese,
+               const char* captionEnglish, bool exclamation = false);
+  void FormDestroy();
+
+  Document doc_;
+  WindowEffects effects_;
+  std::vector<std::function<void()>> english_;  // SetEnglishCaptions' work
+  std::unique_ptr<FileDialog> openDialog_, saveDialog_;
+  QString helpFile_;
+};
+
+// The main window and the object list of the running program (null before
+// they are created and after they are gone).
+extern TMainForm* MainForm;
+
+}  // namespace morvane

@@ -1,0 +1,80 @@
+// The deformer's start-up with real processes: one instance at a time.
+
+#include <QApplication>
+#include <QProcess>
+#include <QWidget>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "model_files.h"
+#include "modeler_store.h"
+#include "platform/singleinstance.h"
+#include "testing/temp_dir.h"
+
+namespace {
+
+// A runtime folder for the instance marks and a settings store of their own.
+class Startup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directory(dir / "run");
+    std::filesystem::permissions(dir / "run", std::filesystem::perms::owner_all);
+    std::filesystem::create_directory(dir / "temp");
+    ::setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
+    UseModelerStore(dir / "store.ini", dir.Folder() + "temp/");
+  }
+  void TearDown() override {
+    for (QProcess* process : {&first, &second}) {
+      if (process->state() == QProcess::NotRunning) continue;
+      process->kill();
+      process->waitForFinished(5000);
+    }
+  }
+  static void Start(QProcess& process) {
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(MORVANE_PATH, {});
+    ASSERT_TRUE(process.waitForStarted(5000));
+  }
+  // The exit code of a process that ends by itself, the event loop running
+  // meanwhile; -1000 when it does not end.
+  static int ExitCode(QProcess& process) {
+    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 10000)) return -1000;
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1000;
+  }
+
+  TempDir dir;
+  QProcess first, second;
+};
+
+constexpr int kMinusOne = 255;  // -1 as the exit status of a process
+
+TEST_F(Startup, ASecondStartBringsTheRunningInstanceToTheFrontAndEndsWithMinusOne) {
+  // This process is the running instance, with its window minimized.
+  platform::SingleInstance running("MorvaneMutex");
+  ASSERT_TRUE(running.Create());
+  QWidget window;
+  window.showMinimized();
+  running.SetMainWindow(&window);
+  int activations = 0;
+  QObject::connect(&running, &platform::SingleInstance::Activated, [&] { ++activations; });
+
+  Start(second);
+  EXPECT_EQ(ExitCode(second), kMinusOne);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return activations == 1; }, 5000));
+  EXPECT_FALSE(window.isMinimized());
+}
+
+TEST_F(Startup, TwoStartsOfTheProgramLeaveOneRunning) {
+  Start(first);
+  // The first one runs its poll once it imports a model.
+  model_files::WriteFile(dir / "temp/kvxout.tmp", model_files::ModelV81());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(dir / "temp/Morvane.tmp"); }, 10000));
+
+  Start(second);
+  EXPECT_EQ(ExitCode(second), kMinusOne);
+  EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+}  // namespace
