@@ -2,10 +2,11 @@
 // the main window and the object list, the message loop.
 
 #include <exception>
+#include <memory>
 
-#include "application.h"
 #include "main.h"
 #include "obj.h"
+#include "platform/application.h"
 #include "platform/singleinstance.h"
 
 namespace morvane {
@@ -17,21 +18,23 @@ int WinMain(int argc, char** argv) {
     instance.ActivateRunning();
     return -1;
   }
-  TApplication application(argc, argv);
+  platform::Application application(argc, argv);
+  QApplication::setApplicationName("Morvane");
+  QApplication::setApplicationDisplayName("Morvane");
   instance.Create();  // without it the program runs on, unmarked
+  std::unique_ptr<TMainForm> mainForm;
   try {
-    QApplication::setApplicationName("Morvane");
-    QApplication::setApplicationDisplayName("Morvane");
-    TMainForm mainForm;
-    MainForm = &mainForm;
-    ObjectForm = new TObjectForm(&mainForm);
-    instance.SetMainWindow(&mainForm);
-    mainForm.show();
+    mainForm = std::make_unique<TMainForm>();
+    MainForm = mainForm.get();
+    ObjectForm = new TObjectForm(mainForm.get());
+    instance.SetMainWindow(mainForm.get());
+    mainForm->show();
     QApplication::exec();
   } catch (const std::exception& error) {
-    ShowException(error.what());
-  } catch (...) {
-    ShowException("Unknown exception.");
+    // What escaped the forms' creation or the loop ends the program: the
+    // mesh goes first, then the message.
+    if (mainForm) shared::ReleaseMesh(mainForm->Doc().model, 0);
+    platform::Application::ShowException(error);
   }
   instance.Release();
   return 0;
