@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -20,6 +19,7 @@
 #include "curthread.h"
 #include "curthread2.h"
 #include "padbutton.h"
+#include "reversebox.h"
 #include "platform/cursor.h"
 #include "platform/dialogs.h"
 #include "platform/imagecontrol.h"
@@ -98,8 +98,6 @@ bool ModalWindowOpen() { return QApplication::activeModalWidget() != nullptr; }
 
 std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-void ShowValue(QLabel* label, int value) { label->setText(QString::number(value)); }
-
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
 // The help system: opens the help file beside the program, when there is one.
@@ -150,6 +148,8 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
   BuildViewGroup();
   BuildCommonGroup();
   BuildTimersAndDialogs();
+  ConnectViewControls();
+  ConnectDeformControls();
 
   effects_.restartPolling = [this] {
     TmpTimer->stop();
@@ -157,7 +157,12 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
   };
   effects_.setStatusText = [this](const std::string& text) { StatusText->setText(DisplayText(text)); };
   effects_.clearView = [this] { shared::ClearImage(*ObjectImage, kBlack); };
-  effects_.resetDeformControls = [this] { ResetDeformControls(); };
+  // A new model starts afresh: its bars at their defaults, and no deformation
+  // applied to it yet, so the first scroll deforms by the whole bar value.
+  effects_.resetDeformControls = [this] {
+    ResetDeformControls();
+    doc_.settings.ResetAxisValues(kAppliedSettings);
+  };
 
   // The document starts empty: no model, no HOLD entries, the camera at 0.
   shared::ClearImage(*ObjectImage, kBlack);
@@ -209,8 +214,6 @@ void TMainForm::BuildMenu() {
     return separator;
   };
 
-  // The handlers of the View items and of Change Object belong to the view
-  // and to the object list; they are connected where those are built.
   FileMenu = addMenu("FileMenu", "ファイル(&F)", "File(&F)");
   LoadItem = addItem(FileMenu, "LoadItem", "読み込み(&L)", "Load(&L)", true, &TMainForm::LoadItemClick);
   SaveItem = addItem(FileMenu, "SaveItem", "保存(&S)", "Save(&S)", false, &TMainForm::SaveItemClick);
@@ -223,16 +226,22 @@ void TMainForm::BuildMenu() {
   FileExitItem->setToolTip(Utf8(kExitHint));
 
   ShowMenu = addMenu("ShowMenu", "視点(&V)", "View(&V)");
-  FrontItem = addItem(ShowMenu, "FrontItem", "前面(&F)", "Front(&F)", false, nullptr);
-  BackItem = addItem(ShowMenu, "BackItem", "後面(&C)", "Back(&C)", false, nullptr);
-  LeftItem = addItem(ShowMenu, "LeftItem", "左面(&L)", "Left(&L)", false, nullptr);
-  RightItem = addItem(ShowMenu, "RightItem", "右面(&R)", "Right(&R)", false, nullptr);
-  TopItem = addItem(ShowMenu, "TopItem", "上面(&T)", "Top(&T)", false, nullptr);
-  BottomItem = addItem(ShowMenu, "BottomItem", "下面(&B)", "Bottom(&B)", false, nullptr);
+  FrontItem = addItem(ShowMenu, "FrontItem", "前面(&F)", "Front(&F)", false,
+                       &TMainForm::FrontItemClick);
+  BackItem = addItem(ShowMenu, "BackItem", "後面(&C)", "Back(&C)", false,
+                       &TMainForm::BackItemClick);
+  LeftItem = addItem(ShowMenu, "LeftItem", "左面(&L)", "Left(&L)", false,
+                       &TMainForm::LeftItemClick);
+  RightItem = addItem(ShowMenu, "RightItem", "右面(&R)", "Right(&R)", false,
+                       &TMainForm::RightItemClick);
+  TopItem = addItem(ShowMenu, "TopItem", "上面(&T)", "Top(&T)", false,
+                       &TMainForm::TopItemClick);
+  BottomItem = addItem(ShowMenu, "BottomItem", "下面(&B)", "Bottom(&B)", false,
+                       &TMainForm::BottomItemClick);
 
   ObjectMenu = addMenu("ObjectMenu", "オブジェクト(&O)", "Object(&O)");
   ChangeObjItem = addItem(ObjectMenu, "ChangeObjItem", "オブジェクトの変更(&C)", "Change Object(&C)",
-                          false, nullptr);
+                          false, &TMainForm::ChangeObjItemClick);
 
   HelpMenu = addMenu("HelpMenu", "ヘルプ(&H)", "Help(&H)");
   HelpItem = addItem(HelpMenu, "HelpItem", "目次(&C)", nullptr, true, &TMainForm::HelpItemClick);
@@ -348,7 +357,7 @@ void TMainForm::BuildCommonGroup() {
   };
   const auto addReverse = [&](QWidget* page, const char* name, const char* japanese,
                               const char* english, const Hint& text) {
-    auto* box = new QCheckBox(page);
+    auto* box = new ReverseBox(page);
     box->setObjectName(name);
     box->setGeometry(8, 36, 215, 20);
     Texts(japanese, english, [box](const QString& caption) { box->setText(caption); });
@@ -463,6 +472,10 @@ void TMainForm::EnableModelCommands(bool enabled) {
     item->setEnabled(enabled);
 }
 
+bool TMainForm::ConfirmCommand(const char* japanese, const char* english) {
+  return Confirm(japanese, english, kConfirmJapanese, kConfirmEnglish);
+}
+
 bool TMainForm::Confirm(const char* japanese, const char* english, const char* captionJapanese,
                         const char* captionEnglish, bool exclamation) {
   const bool inJapanese = doc_.languageId == platform::kLangJapanese;
@@ -514,9 +527,8 @@ void TMainForm::SaveItemClick() {
 }
 
 void TMainForm::TransferItemClick() {
-  if (!Confirm("データを転送します。\nよろしいですか？",
-               "This command will transfer current data to modeler.\nAre you sure?", kConfirmJapanese,
-               kConfirmEnglish))
+  if (!ConfirmCommand("データを転送します。\nよろしいですか？",
+                      "This command will transfer current data to modeler.\nAre you sure?"))
     return;
   HandoffContext context = Handoff();
   TransferToModeler(context);
@@ -524,9 +536,8 @@ void TMainForm::TransferItemClick() {
 }
 
 void TMainForm::ResetItemClick() {
-  if (!Confirm("データを読み直します。\n編集中のデータは全て失われます\nよろしいですか？",
-               "This command will reload data.\nCurrent data will be abandoned.\nAre you sure?",
-               kConfirmJapanese, kConfirmEnglish))
+  if (!ConfirmCommand("データを読み直します。\n編集中のデータは全て失われます\nよろしいですか？",
+                      "This command will reload data.\nCurrent data will be abandoned.\nAre you sure?"))
     return;
   HandoffContext context = Handoff();
   if (RestoreBackup(context) != shared::kSuccess) return;
@@ -563,9 +574,14 @@ void TMainForm::FileDemonTimer() {
   platform::SetScreenCursor(platform::crAppStart);
   shared::UnlockTempFiles(doc_.lock);  // the import replaces the working file
   BeginBusy();
-  // A new model from the modeler takes the HOLD snapshots with it; a
-  // re-import of the same model with another current object keeps them.
+  // A new model from the modeler takes the HOLD snapshots with it, and the
+  // ring starts empty again, as after Load and Reset; a re-import of the
+  // same model with another current object keeps them.
   shared::ReleaseMesh(doc_.model, static_cast<uint8_t>(which));
+  if (which == 0) {
+    doc_.hold = HoldRing{};
+    FetchButton->setEnabled(false);
+  }
   doc_.settings.ResetAxisValues(kCurrentSettings);
   ArmTimer(*TmpTimer);
   FileDemon->stop();
@@ -589,6 +605,8 @@ void TMainForm::TmpTimerTimer() {
   MeasureAndFit(doc_.model, doc_.extents, doc_.camera, ScaleScrollBar->Position());
   ResetView();
   doc_.focusCode = kFocusNone;
+  // The import reset the current settings; the reverse boxes kept their state.
+  AlignReverseFlags();
   ArmTimer(*DrawDemon);
   ArmTimer(*FileDemon);
 }
@@ -627,7 +645,7 @@ void TMainForm::ProcessDemonTimer() {
 
 void TMainForm::DrawDemonTimer() {
   if (ModalWindowOpen()) return;
-  DrawPreview(ObjectImage->Canvas(), doc_.model, doc_.extents, doc_.camera);
+  RedrawView();
   FocusCurrentControl();
   DrawDemon->stop();
   EndBusy();
@@ -665,22 +683,6 @@ void TMainForm::FocusCurrentControl() {
 void TMainForm::ResetView() {
   ResetCamera(doc_.camera);
   ArmTimer(*DrawDemon);
-}
-
-void TMainForm::ResetDeformControls() {
-  const auto reset = [](platform::ScrollBar* bar, QLabel* label, int position) {
-    bar->SetPositionSilently(position);
-    if (label) ShowValue(label, position);
-  };
-  reset(ScaleScrollBar, nullptr, 0);
-  reset(TwisterScrollBar, TwisterLabel, 0);
-  reset(SpreadScrollBar, SpreadLabel, 1);
-  reset(WavingHeight, WavingHeightValue, 0);
-  reset(WavingCycle, WavingCycleValue, 1);
-  reset(WavingLag, WavingLagValue, 0);
-  reset(ZigzagHeight, ZigzagHeightValue, 0);
-  reset(ZigzagCycle, ZigzagCycleValue, 1);
-  reset(ZigzagLag, ZigzagLagValue, 0);
 }
 
 }  // namespace morvane

@@ -28,12 +28,13 @@
 #include "datactrl.h"
 #include "filedialog.h"
 #include "makedata.h"
+#include "platform/mouse.h"
+#include "platform/scrollbar.h"
 #include "settings.h"
 #include "shared/modelstate.h"
 #include "shared/tempfiles.h"
 
 class QAction;
-class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QMenu;
@@ -45,12 +46,12 @@ class QTimer;
 namespace platform {
 class ImageControl;
 class PageControl;
-class ScrollBar;
 }  // namespace platform
 
 namespace morvane {
 
 class PadButton;
+class ReverseBox;
 
 // The focus codes: the control FocusCurrentControl focuses after a redraw.
 enum FocusCode : uint8_t {
@@ -153,11 +154,11 @@ class TMainForm : public QMainWindow {
   QWidget* TwisterTabSheet;
   platform::ScrollBar* TwisterScrollBar;
   QLabel* TwisterLabel;
-  QCheckBox* TwisterReverse;
+  ReverseBox* TwisterReverse;
   QWidget* SpreadTabSheet;
   platform::ScrollBar* SpreadScrollBar;
   QLabel* SpreadLabel;
-  QCheckBox* SpreadReverse;
+  ReverseBox* SpreadReverse;
   QWidget* WavingTabSheet;
   QLabel* WavingHeightLabel;
   platform::ScrollBar* WavingHeight;
@@ -220,7 +221,96 @@ class TMainForm : public QMainWindow {
   // captions and hints in place. Run once by the constructor.
   void SetEnglishCaptions();
 
+  // ---- The view: the six fixed views, the pads, the scale bar ----
+  void FrontItemClick();
+  void BackItemClick();
+  void LeftItemClick();
+  void RightItemClick();
+  void TopItemClick();
+  void BottomItemClick();
+  void ScrollBitBtnMouseDown(platform::MouseButton button, platform::ShiftState shift, int x, int y);
+  void ScrollBitBtnMouseMove(platform::ShiftState shift, int x, int y);
+  void XYBitBtnMouseDown(platform::MouseButton button, platform::ShiftState shift, int x, int y);
+  void XYBitBtnMouseMove(platform::ShiftState shift, int x, int y);
+  void XZBitBtnMouseDown(platform::MouseButton button, platform::ShiftState shift, int x, int y);
+  void XZBitBtnMouseMove(platform::ShiftState shift, int x, int y);
+  void ScaleScrollBarScroll(platform::ScrollCode scrollCode, int& scrollPos);
+
+  // ---- The deformation controls ----
+  // The axis handlers: fold the shown deformation into the base vertices,
+  // load the active page's controls from the current settings of the axis
+  // and make the applied settings equal to them.
+  void XRadioButtonClick();
+  void YRadioButtonClick();
+  void ZRadioButtonClick();
+  void WorkPageControlChanging(bool& allowChange);
+  void WorkPageControlChange();
+  void TwisterScrollBarScroll(platform::ScrollCode scrollCode, int& scrollPos);
+  void SpreadScrollBarScroll(platform::ScrollCode scrollCode, int& scrollPos);
+  void WavingHeightScroll(platform::ScrollCode scrollCode, int& scrollPos);
+  void WavingCycleScroll(platform::ScrollCode scrollCode, int& scrollPos);
+  void WavingLagScroll(platform::ScrollCode scrollCode, int& scrollPos);
+  void ZigzagHeightScroll(platform::ScrollCode scrollCode, int& scrollPos);
+  void ZigzagCycleScroll(platform::ScrollCode scrollCode, int& scrollPos);
+  void ZigzagLagScroll(platform::ScrollCode scrollCode, int& scrollPos);
+  void TwisterReverseMouseUp(platform::MouseButton button, platform::ShiftState shift, int x, int y);
+  void TwisterReverseKeyPress(QChar key);
+  void SpreadReverseMouseUp(platform::MouseButton button, platform::ShiftState shift, int x, int y);
+  void SpreadReverseKeyPress(QChar key);
+
+  // ---- HOLD and FETCH, the object list ----
+  void HoldButtonClick();
+  void FetchButtonClick();
+  void ChangeObjItemClick();
+
  private:
+  // A deformation bar of the wave or zigzag page with its value label, its
+  // focus code and its per-axis field of the settings table.
+  struct BarControls {
+    QWidget* page;
+    platform::ScrollBar* bar;
+    QLabel* label;
+    uint8_t focusCode;
+    int32_t (SettingsTable::*get)(int8_t entry, int8_t axis) const;
+    void (SettingsTable::*set)(int8_t entry, int8_t axis, int32_t value);
+  };
+  // The twist or the spread page: its bar, label and reverse box, their
+  // focus codes, and the two-sided field with its reverse flag.
+  struct SidedControls {
+    QWidget* page;
+    platform::ScrollBar* bar;
+    QLabel* label;
+    ReverseBox* box;
+    uint8_t barFocusCode;
+    uint8_t boxFocusCode;
+    int32_t (SettingsTable::*get)(int8_t entry, int8_t axis, uint8_t side) const;
+    void (SettingsTable::*set)(int8_t entry, int8_t axis, uint8_t side, int32_t value);
+    uint8_t (SettingsTable::*getReverse)(int8_t entry, int8_t axis) const;
+    void (SettingsTable::*setReverse)(int8_t entry, int8_t axis, uint8_t flag);
+  };
+
+  void ConnectViewControls();
+  void ConnectDeformControls();
+  // The axis handler for one axis.
+  void AxisClick(Axis axis);
+  // What every deformation bar does on a scroll event: its value label,
+  // and at the end of the scroll the deformation step armed, busy and the
+  // bar's focus code; true then, for the caller to record the value.
+  bool ScrollStep(platform::ScrollBar* bar, QLabel* label, uint8_t focusCode,
+                  platform::ScrollCode scrollCode);
+  void BarStep(const BarControls& controls, platform::ScrollCode scrollCode);
+  void SidedBarStep(const SidedControls& controls, platform::ScrollCode scrollCode);
+  // What a reverse box does after the user changed it (or typed on it).
+  void ReverseToggle(const SidedControls& controls);
+  // The current reverse flags of the checked axis := what the two reverse
+  // boxes show, so a twist or spread always acts on the side its box shows.
+  void AlignReverseFlags();
+  // A View item: the item's fixed view, drawn on the timer.
+  void ShowFixedView(CanonicalView view);
+  // The view drawn now, and shown on the screen when there is a model.
+  void RedrawView();
+
+
   void BuildMenu();
   void BuildViewGroup();
   void BuildCommonGroup();
@@ -239,10 +329,14 @@ class TMainForm : public QMainWindow {
   // Asks a Yes/No question after the question beep; true for Yes.
   bool Confirm(const char* japanese, const char* english, const char* captionJapanese,
                const char* captionEnglish, bool exclamation = false);
+  // Confirm with the question icon under the caption "確認" / "Confirmation".
+  bool ConfirmCommand(const char* japanese, const char* english);
   void FormDestroy();
 
   Document doc_;
   WindowEffects effects_;
+  std::vector<BarControls> bars_;        // the six bars of the wave and zigzag pages
+  std::vector<SidedControls> sidedPages_;  // the twist and the spread page
   std::vector<std::function<void()>> english_;  // SetEnglishCaptions' work
   std::unique_ptr<FileDialog> openDialog_, saveDialog_;
   QString helpFile_;

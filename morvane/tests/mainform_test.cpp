@@ -6,7 +6,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -22,15 +21,15 @@
 #include <memory>
 
 #include "model_files.h"
-#include "modeler_store.h"
 #include "padbutton.h"
 #include "platform/cursor.h"
 #include "platform/imagecontrol.h"
 #include "platform/pagecontrol.h"
 #include "platform/scrollbar.h"
+#include "reversebox.h"
 #include "shared/about.h"
-#include "testing/temp_dir.h"
 #include "window_driver.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -42,60 +41,6 @@ using model_files::WriteFile;
 using platform::MsgResult;
 using window_driver::ModalScript;
 using window_driver::WaitFor;
-
-// A temp folder and a model-data folder named in a settings store of their
-// own, and the window, made in the language the test asks for.
-class MainWindow : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::filesystem::create_directory(dir / "temp");
-    std::filesystem::create_directory(dir / "data");
-    UseModelerStore(dir / "store.ini", temp, data);
-  }
-  void TearDown() override {
-    form.reset();
-    platform::SetScreenCursor(platform::crDefault);
-    ::unsetenv("MODELER_REGISTRY");
-  }
-
-  void Open(const char* locale = "en_US.UTF-8") {
-    ::setenv("LC_ALL", locale, 1);
-    form = std::make_unique<TMainForm>();
-    form->show();
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-  }
-  // Hands a model over as the modeler does and waits for its import.
-  void Import(const Bytes& bytes, const QString& counts) {
-    WriteFile(In("kvxout.tmp"), bytes);
-    ASSERT_TRUE(WaitFor([&] { return form->StatusText->text() == counts && !Exists("kvxout.tmp"); }))
-        << form->StatusText->text().toStdString();
-    ASSERT_TRUE(WaitFor([] { return platform::ScreenCursor() == platform::crDefault; }));
-  }
-  void Click(QMenu* menu, QAction* item) { window_driver::ClickMenuItem(*form, *menu, *item); }
-  // Runs the stand-in modeler against the same settings store.
-  static int Modeler(const QStringList& arguments) {
-    QProcess process;
-    process.start(HOSTMODELER_PATH, arguments);
-    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit
-               ? process.exitCode()
-               : -1;
-  }
-
-  std::string In(const std::string& name) const { return temp + name; }
-  bool Exists(const std::string& name) const { return std::filesystem::exists(In(name)); }
-  // The commands that need a model.
-  std::vector<QAction*> ModelCommands() const {
-    return {form->SaveItem, form->ChangeObjItem, form->TransferItem, form->ResetItem,
-            form->FrontItem, form->BackItem,     form->LeftItem,     form->RightItem,
-            form->TopItem,   form->BottomItem};
-  }
-
-  TempDir dir;
-  const std::string temp = dir.Folder() + "temp/";
-  const std::string data = dir.Folder() + "data/";
-  std::unique_ptr<TMainForm> form;
-};
 
 // ---------------------------------------------------------------------------
 // The window as it opens
@@ -198,7 +143,7 @@ std::vector<TextCase> WindowTexts() {
   const auto page = [](int index) {
     return [index](const TMainForm& f) { return f.WorkPageControl->tabText(index); };
   };
-  const auto check = [](QCheckBox* TMainForm::*c) {
+  const auto check = [](ReverseBox* TMainForm::*c) {
     return [c](const TMainForm& f) { return (f.*c)->text(); };
   };
   const auto hint = [](auto member) {
