@@ -3,15 +3,17 @@
 // model-data folder of its own, and models handed over as the modeler does.
 
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QProcess>
 #include <QStatusBar>
-#include <QLabel>
+#include <QTimer>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +22,8 @@
 #include "model_files.h"
 #include "modeler_store.h"
 #include "platform/cursor.h"
+#include "platform/scrollbar.h"
+#include "testing/scroll.h"
 #include "testing/temp_dir.h"
 #include "window_driver.h"
 
@@ -28,6 +32,7 @@
 class MainWindow : public ::testing::Test {
  protected:
   using Bytes = model_files::Bytes;
+  using Vertices = std::vector<shared::MeshVertex>;
 
   void SetUp() override {
     std::filesystem::create_directory(dir / "temp");
@@ -73,12 +78,64 @@ class MainWindow : public ::testing::Test {
             form->TopItem,   form->BottomItem};
   }
   // The stand-in modeler's sample: objects "b" (a cube of side 2 round the
-  // origin, current), "a" and "B".
+  // origin, current), "a" (a column) and "B" (a pyramid).
   Bytes Sample(bool v91 = false) {
     const std::string path = dir / "sample.kvx";
     const QString file = QString::fromStdString(path);
     EXPECT_EQ(Modeler(v91 ? QStringList{"sample", "--v91", file} : QStringList{"sample", file}), 0);
     return model_files::ReadFile(path);
+  }
+  // The window with the sample imported.
+  void OpenWithSample(const char* locale = "en_US.UTF-8", bool v91 = false) {
+    Open(locale);
+    Import(Sample(v91), "b  F:12 V:8");
+  }
+
+  // No step of the pipeline pending, and not busy.
+  bool Idle() const {
+    return !form->ProcessDemon->isActive() && !form->DrawDemon->isActive() &&
+           !form->TmpTimer->isActive() && platform::ScreenCursor() == platform::crDefault;
+  }
+  void WaitIdle() { ASSERT_TRUE(window_driver::WaitFor([&] { return Idle(); })); }
+
+  // Holds the arrow key toward the position down until the bar gets there,
+  // then lets it go: one line code per step, one end of scroll; then waits
+  // for the deformation and the redraw.
+  void ScrollTo(platform::ScrollBar* bar, int position) {
+    const int steps = position - bar->Position();
+    if (steps == 0) return;
+    platform::test::PressKey(*bar, steps > 0 ? Qt::Key_Right : Qt::Key_Left, std::abs(steps) - 1);
+    ASSERT_EQ(bar->Position(), position);
+    WaitIdle();
+  }
+
+  const shared::ModelState& Model() const { return form->Doc().model; }
+  const morvane::SettingsTable& Settings() const { return form->Doc().settings; }
+
+  // The base vertices deformed on their own, with the window's extents.
+  Vertices Deformed(const Vertices& base, const std::function<void(shared::ModelState&)>& deform) const {
+    shared::ModelState model;
+    model.vertices = model.baseVertices = base;
+    deform(model);
+    return model.vertices;
+  }
+  Vertices Twisted(const Vertices& base, morvane::Axis axis, int32_t delta, uint8_t reverse) const {
+    return Deformed(base, [&](shared::ModelState& m) { morvane::Twist(m, form->Doc().extents, axis, delta, reverse); });
+  }
+
+  // Every per-axis value of a settings entry at its default.
+  bool AtDefaults(int8_t entry) const {
+    const morvane::SettingsTable& s = Settings();
+    for (int8_t axis = 0; axis < morvane::kAxisCount; ++axis) {
+      for (uint8_t side = 0; side < 2; ++side)
+        if (s.GetTwistAngle(entry, axis, side) != 0 || s.GetSpreadAmount(entry, axis, side) != 1) return false;
+      if (s.GetTwistReverse(entry, axis) != 0 || s.GetSpreadReverse(entry, axis) != 0 ||
+          s.GetWaveHeight(entry, axis) != 0 || s.GetWaveCount(entry, axis) != 1 ||
+          s.GetWaveLag(entry, axis) != 0 || s.GetZigzagHeight(entry, axis) != 0 ||
+          s.GetZigzagCount(entry, axis) != 1 || s.GetZigzagLag(entry, axis) != 0)
+        return false;
+    }
+    return true;
   }
 
   TempDir dir;
