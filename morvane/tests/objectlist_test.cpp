@@ -8,6 +8,9 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "obj.h"
 #include "platform/file.h"
 #include "platform/scrollbar.h"
@@ -184,6 +187,38 @@ TEST_F(ObjectList, ChoosingTheCurrentObjectChangesNothing) {
   ChangeObject([](TObjectForm& dialog) { DoubleClickItem(dialog, 1); });
   WaitForObject("a  F:20 V:12");
   EXPECT_EQ(form->TwisterScrollBar->Position(), 0);
+}
+
+// A change the working file cannot take (here the temp folder is not
+// known): the box names the failure, the object stays with its deformation
+// and what is applied to it, and the bars return to their defaults all the
+// same.
+TEST_F(ObjectList, AFailedChangeKeepsTheObject) {
+  OpenWithSample();
+  ScrollTo(form->TwisterScrollBar, 45);
+  QTest::mouseClick(form->YRadioButton, Qt::LeftButton);
+  QTest::mouseClick(form->XRadioButton, Qt::LeftButton);
+  const Vertices shown = Model().vertices;
+  const std::string store = std::getenv("MODELER_REGISTRY");
+
+  ModalScript script({[&](QWidget* window) {
+                        auto* dialog = qobject_cast<TObjectForm*>(window);
+                        ASSERT_NE(dialog, nullptr);
+                        ::setenv("MODELER_REGISTRY", (dir / "missing.ini").c_str(), 1);
+                        ClickItem(*dialog, 2);
+                        QTest::mouseClick(dialog->OKButton, Qt::LeftButton);
+                      },
+                      ModalScript::Press(MsgResult::Ok)});
+  Click(form->ObjectMenu, form->ChangeObjItem);
+  ::setenv("MODELER_REGISTRY", store.c_str(), 1);
+  ASSERT_EQ(script.Windows().size(), 2u);
+  EXPECT_EQ(script.Windows()[1].caption, "Error");
+  EXPECT_EQ(script.Windows()[1].text, "Registry key didn't open.");
+  EXPECT_EQ(Model().currentObject, 0);
+  EXPECT_EQ(Model().vertices, shown);
+  EXPECT_FALSE(Exists("Mvout.tmp"));
+  EXPECT_EQ(form->TwisterScrollBar->Position(), 0);
+  EXPECT_EQ(Settings().GetTwistAngle(kAppliedSettings, kAxisX, 0), 45);
 }
 
 }  // namespace
