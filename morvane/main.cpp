@@ -19,13 +19,13 @@
 #include "curthread.h"
 #include "curthread2.h"
 #include "padbutton.h"
-#include "reversebox.h"
 #include "platform/cursor.h"
 #include "platform/dialogs.h"
 #include "platform/imagecontrol.h"
 #include "platform/language.h"
 #include "platform/pagecontrol.h"
 #include "platform/scrollbar.h"
+#include "reversebox.h"
 #include "shared/about.h"
 #include "shared/clearimage.h"
 
@@ -226,18 +226,12 @@ void TMainForm::BuildMenu() {
   FileExitItem->setToolTip(Utf8(kExitHint));
 
   ShowMenu = addMenu("ShowMenu", "視点(&V)", "View(&V)");
-  FrontItem = addItem(ShowMenu, "FrontItem", "前面(&F)", "Front(&F)", false,
-                       &TMainForm::FrontItemClick);
-  BackItem = addItem(ShowMenu, "BackItem", "後面(&C)", "Back(&C)", false,
-                       &TMainForm::BackItemClick);
-  LeftItem = addItem(ShowMenu, "LeftItem", "左面(&L)", "Left(&L)", false,
-                       &TMainForm::LeftItemClick);
-  RightItem = addItem(ShowMenu, "RightItem", "右面(&R)", "Right(&R)", false,
-                       &TMainForm::RightItemClick);
-  TopItem = addItem(ShowMenu, "TopItem", "上面(&T)", "Top(&T)", false,
-                       &TMainForm::TopItemClick);
-  BottomItem = addItem(ShowMenu, "BottomItem", "下面(&B)", "Bottom(&B)", false,
-                       &TMainForm::BottomItemClick);
+  FrontItem = addItem(ShowMenu, "FrontItem", "前面(&F)", "Front(&F)", false, &TMainForm::FrontItemClick);
+  BackItem = addItem(ShowMenu, "BackItem", "後面(&C)", "Back(&C)", false, &TMainForm::BackItemClick);
+  LeftItem = addItem(ShowMenu, "LeftItem", "左面(&L)", "Left(&L)", false, &TMainForm::LeftItemClick);
+  RightItem = addItem(ShowMenu, "RightItem", "右面(&R)", "Right(&R)", false, &TMainForm::RightItemClick);
+  TopItem = addItem(ShowMenu, "TopItem", "上面(&T)", "Top(&T)", false, &TMainForm::TopItemClick);
+  BottomItem = addItem(ShowMenu, "BottomItem", "下面(&B)", "Bottom(&B)", false, &TMainForm::BottomItemClick);
 
   ObjectMenu = addMenu("ObjectMenu", "オブジェクト(&O)", "Object(&O)");
   ChangeObjItem = addItem(ObjectMenu, "ChangeObjItem", "オブジェクトの変更(&C)", "Change Object(&C)",

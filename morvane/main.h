@@ -302,11 +302,18 @@ class TMainForm : public QMainWindow {
   void SidedBarStep(const SidedControls& controls, platform::ScrollCode scrollCode);
   // What a reverse box does after the user changed it (or typed on it).
   void ReverseToggle(const SidedControls& controls);
-  // The current reverse flags of the checked axis := what the two reverse
-  // boxes show, so a twist or spread always acts on the side its box shows.
+  // The current reverse flag of the checked axis := what the page's reverse
+  // box shows, so a twist or spread always acts on the side its box shows;
+  // for one page, and for both.
+  void AlignReverseFlag(const SidedControls& controls);
   void AlignReverseFlags();
   // A View item: the item's fixed view, drawn on the timer.
   void ShowFixedView(CanonicalView view);
+  // What the pads do with the camera: a left press records the position; a
+  // move with the left button held steps the camera once and redraws at once.
+  using PadStep = void (*)(ViewCamera& camera, int32_t x, int32_t y);
+  void PadMouseDown(PadStep press, platform::MouseButton button, int x, int y);
+  void PadMouseMove(PadStep move, platform::ShiftState shift, int x, int y);
   // The view drawn now, and shown on the screen when there is a model.
   void RedrawView();
 

@@ -27,7 +27,14 @@ namespace {
 
 // Where the two groups of controls sit in sidedPages_ and bars_.
 enum SidedPage { kTwisterPage, kSpreadPage };
-enum WaveBar { kWavingHeightBar, kWavingCycleBar, kWavingLagBar, kZigzagHeightBar, kZigzagCycleBar, kZigzagLagBar };
+enum WaveBar {
+  kWavingHeightBar,
+  kWavingCycleBar,
+  kWavingLagBar,
+  kZigzagHeightBar,
+  kZigzagCycleBar,
+  kZigzagLagBar,
+};
 
 void ShowValue(QLabel* label, int value) { label->setText(QString::number(value)); }
 
@@ -138,13 +145,16 @@ void TMainForm::WorkPageControlChange() {
   QWidget* page = WorkPageControl->ActivePage();
   if (page == ZigzagTabSheet) doc_.rebaseFlag = 1;
   for (const SidedControls& c : sidedPages_) {
-    if (c.page == page) (doc_.settings.*c.setReverse)(kCurrentSettings, CheckedAxis(), c.box->isChecked());
+    if (c.page == page) AlignReverseFlag(c);
   }
 }
 
+void TMainForm::AlignReverseFlag(const SidedControls& c) {
+  (doc_.settings.*c.setReverse)(kCurrentSettings, CheckedAxis(), c.box->isChecked());
+}
+
 void TMainForm::AlignReverseFlags() {
-  for (const SidedControls& c : sidedPages_)
-    (doc_.settings.*c.setReverse)(kCurrentSettings, CheckedAxis(), c.box->isChecked());
+  for (const SidedControls& c : sidedPages_) AlignReverseFlag(c);
 }
 
 // ---------------------------------------------------------------------------
@@ -173,12 +183,20 @@ void TMainForm::SidedBarStep(const SidedControls& c, platform::ScrollCode scroll
     (doc_.settings.*c.set)(kCurrentSettings, CheckedAxis(), c.box->isChecked(), c.bar->Position());
 }
 
-void TMainForm::TwisterScrollBarScroll(platform::ScrollCode code, int&) { SidedBarStep(sidedPages_[kTwisterPage], code); }
-void TMainForm::SpreadScrollBarScroll(platform::ScrollCode code, int&) { SidedBarStep(sidedPages_[kSpreadPage], code); }
-void TMainForm::WavingHeightScroll(platform::ScrollCode code, int&) { BarStep(bars_[kWavingHeightBar], code); }
+void TMainForm::TwisterScrollBarScroll(platform::ScrollCode code, int&) {
+  SidedBarStep(sidedPages_[kTwisterPage], code);
+}
+void TMainForm::SpreadScrollBarScroll(platform::ScrollCode code, int&) {
+  SidedBarStep(sidedPages_[kSpreadPage], code);
+}
+void TMainForm::WavingHeightScroll(platform::ScrollCode code, int&) {
+  BarStep(bars_[kWavingHeightBar], code);
+}
 void TMainForm::WavingCycleScroll(platform::ScrollCode code, int&) { BarStep(bars_[kWavingCycleBar], code); }
 void TMainForm::WavingLagScroll(platform::ScrollCode code, int&) { BarStep(bars_[kWavingLagBar], code); }
-void TMainForm::ZigzagHeightScroll(platform::ScrollCode code, int&) { BarStep(bars_[kZigzagHeightBar], code); }
+void TMainForm::ZigzagHeightScroll(platform::ScrollCode code, int&) {
+  BarStep(bars_[kZigzagHeightBar], code);
+}
 void TMainForm::ZigzagCycleScroll(platform::ScrollCode code, int&) { BarStep(bars_[kZigzagCycleBar], code); }
 void TMainForm::ZigzagLagScroll(platform::ScrollCode code, int&) { BarStep(bars_[kZigzagLagBar], code); }
 

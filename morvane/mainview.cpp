@@ -44,34 +44,33 @@ void TMainForm::BottomItemClick() { ShowFixedView(CanonicalView::Bottom); }
 // left button held steps the camera once and redraws at once, outside the
 // pipeline.
 
+void TMainForm::PadMouseDown(PadStep press, platform::MouseButton button, int x, int y) {
+  if (button == platform::mbLeft) press(doc_.camera, x, y);
+}
+
+void TMainForm::PadMouseMove(PadStep move, platform::ShiftState shift, int x, int y) {
+  if (!shift.testFlag(platform::ssLeft)) return;
+  move(doc_.camera, x, y);
+  RedrawView();
+}
+
 void TMainForm::ScrollBitBtnMouseDown(platform::MouseButton button, platform::ShiftState, int x, int y) {
-  if (button == platform::mbLeft) PressPanPad(doc_.camera, x, y);
+  PadMouseDown(PressPanPad, button, x, y);
 }
-
 void TMainForm::ScrollBitBtnMouseMove(platform::ShiftState shift, int x, int y) {
-  if (!shift.testFlag(platform::ssLeft)) return;
-  MovePanPad(doc_.camera, x, y);
-  RedrawView();
+  PadMouseMove(MovePanPad, shift, x, y);
 }
-
 void TMainForm::XYBitBtnMouseDown(platform::MouseButton button, platform::ShiftState, int x, int y) {
-  if (button == platform::mbLeft) PressXYPad(doc_.camera, x, y);
+  PadMouseDown(PressXYPad, button, x, y);
 }
-
 void TMainForm::XYBitBtnMouseMove(platform::ShiftState shift, int x, int y) {
-  if (!shift.testFlag(platform::ssLeft)) return;
-  MoveXYPad(doc_.camera, x, y);
-  RedrawView();
+  PadMouseMove(MoveXYPad, shift, x, y);
 }
-
 void TMainForm::XZBitBtnMouseDown(platform::MouseButton button, platform::ShiftState, int x, int y) {
-  if (button == platform::mbLeft) PressXZPad(doc_.camera, x, y);
+  PadMouseDown(PressXZPad, button, x, y);
 }
-
 void TMainForm::XZBitBtnMouseMove(platform::ShiftState shift, int x, int y) {
-  if (!shift.testFlag(platform::ssLeft)) return;
-  MoveXZPad(doc_.camera, x, y);
-  RedrawView();
+  PadMouseMove(MoveXZPad, shift, x, y);
 }
 
 // Every scroll event rescales about the current view centre, by the position

@@ -86,10 +86,11 @@ TEST_F(Controls, ABarLabelsEveryScrollEventAndDeformsOnceAtTheEnd) {
     bool deformationArmed;
   };
   std::vector<Seen> seen;
-  QObject::connect(form->TwisterScrollBar, &ScrollBar::Scroll, form.get(), [&](platform::ScrollCode code, int&) {
+  const auto record = [&](platform::ScrollCode code, int&) {
     seen.push_back({code, form->TwisterScrollBar->Position(), form->TwisterLabel->text(),
                     form->ProcessDemon->isActive()});
-  });
+  };
+  QObject::connect(form->TwisterScrollBar, &ScrollBar::Scroll, form.get(), record);
 
   platform::test::PressKey(*form->TwisterScrollBar, Qt::Key_Right, 29);  // held for 30 steps
   ASSERT_EQ(seen.size(), 31u);
@@ -316,7 +317,8 @@ TEST_F(Controls, HoldFiveTimesThenFetchAroundTheRing) {
   ClickButton(form->FetchButton);
   ASSERT_EQ(no.Windows().size(), 1u);
   EXPECT_EQ(no.Windows()[0].caption, "Confirmation");
-  EXPECT_EQ(no.Windows()[0].text, "This command will load held data.\nCurrent data will be abandoned.\nAre you sure?");
+  EXPECT_EQ(no.Windows()[0].text,
+            "This command will load held data.\nCurrent data will be abandoned.\nAre you sure?");
   EXPECT_EQ(no.Windows()[0].icon, platform::MsgIcon::Question);
   EXPECT_EQ(form->Doc().hold.holdIndex, 1);
   EXPECT_EQ(Model().vertices, shown[4]);
@@ -513,8 +515,10 @@ TEST_F(Controls, TheViewItemsShowAndNameTheFixedViews) {
     Drag(form->XYBitBtn, QPoint(5, 12));
     Click(form->ShowMenu, form.get()->*view.item);
     const ViewCamera& camera = form->Doc().camera;
-    EXPECT_EQ(std::tuple(camera.alpha, camera.beta, camera.gamma), std::tuple(view.alpha, view.beta, view.gamma));
-    EXPECT_EQ(std::tuple(camera.panX, camera.panY, camera.panPadLastX, camera.panPadLastY), std::tuple(0, 0, 0, 0));
+    EXPECT_EQ(std::tuple(camera.alpha, camera.beta, camera.gamma),
+              std::tuple(view.alpha, view.beta, view.gamma));
+    EXPECT_EQ(std::tuple(camera.panX, camera.panY, camera.panPadLastX, camera.panPadLastY),
+              std::tuple(0, 0, 0, 0));
     EXPECT_EQ(std::tuple(camera.rotatePadsLastX, camera.xyPadLastY, camera.xzPadLastY), std::tuple(0, 0, 0));
     EXPECT_FLOAT_EQ(camera.viewScale, 100.8f);
     EXPECT_EQ(platform::ScreenCursor(), platform::crAppStart);

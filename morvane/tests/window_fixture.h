@@ -55,7 +55,8 @@ class MainWindow : public ::testing::Test {
   // Hands a model over as the modeler does and waits for its import.
   void Import(const Bytes& bytes, const QString& counts) {
     model_files::WriteFile(In("kvxout.tmp"), bytes);
-    ASSERT_TRUE(window_driver::WaitFor([&] { return form->StatusText->text() == counts && !Exists("kvxout.tmp"); }))
+    ASSERT_TRUE(window_driver::WaitFor(
+        [&] { return form->StatusText->text() == counts && !Exists("kvxout.tmp"); }))
         << form->StatusText->text().toStdString();
     ASSERT_TRUE(window_driver::WaitFor([] { return platform::ScreenCursor() == platform::crDefault; }));
   }
@@ -120,7 +121,9 @@ class MainWindow : public ::testing::Test {
     return model.vertices;
   }
   Vertices Twisted(const Vertices& base, morvane::Axis axis, int32_t delta, uint8_t reverse) const {
-    return Deformed(base, [&](shared::ModelState& m) { morvane::Twist(m, form->Doc().extents, axis, delta, reverse); });
+    return Deformed(base, [&](shared::ModelState& m) {
+      morvane::Twist(m, form->Doc().extents, axis, delta, reverse);
+    });
   }
 
   // Every per-axis value of a settings entry at its default.
@@ -128,7 +131,8 @@ class MainWindow : public ::testing::Test {
     const morvane::SettingsTable& s = Settings();
     for (int8_t axis = 0; axis < morvane::kAxisCount; ++axis) {
       for (uint8_t side = 0; side < 2; ++side)
-        if (s.GetTwistAngle(entry, axis, side) != 0 || s.GetSpreadAmount(entry, axis, side) != 1) return false;
+        if (s.GetTwistAngle(entry, axis, side) != 0 || s.GetSpreadAmount(entry, axis, side) != 1)
+          return false;
       if (s.GetTwistReverse(entry, axis) != 0 || s.GetSpreadReverse(entry, axis) != 0 ||
           s.GetWaveHeight(entry, axis) != 0 || s.GetWaveCount(entry, axis) != 1 ||
           s.GetWaveLag(entry, axis) != 0 || s.GetZigzagHeight(entry, axis) != 0 ||
