@@ -1,0 +1,63 @@
+#include "outline/tempfile.h"
+
+namespace outline {
+namespace {
+
+Status ToStatus(bool ok) { return ok ? shared::kSuccess : shared::kFailure; }
+
+}  // namespace
+
+Status ReadModelerFolder(std::string& folder) {
+  return shared::ReadModelerFolder(folder, shared::kTempFolder);
+}
+
+Status CreateTempFile(TempFileHandle& handle, const std::string& path) {
+  if (handle.IsOpen()) handle.Close();
+  return ToStatus(handle.Create(path, {.followLinks = false}));
+}
+
+Status WriteTempFile(TempFileHandle& handle, const void* buffer, size_t length) {
+  return ToStatus(handle.Write(buffer, length));
+}
+
+Status HandOffNewObject(TempFileHandle& handle, std::string_view stagingName,
+                        const std::function<std::vector<uint8_t>()>& makeImage,
+                        int16_t languageId) {
+  std::string folder;
+  if (ReadModelerFolder(folder) == shared::kFailure) {
+    shared::ShowRegistryError(languageId);
+    return shared::kFailure;
+  }
+  const std::string staging = folder + std::string(stagingName);
+  const std::string merge = folder + shared::kMergeFile;
+  auto fail = [languageId](const char* japanese, const char* english) {
+    shared::ShowErrorBox(languageId, japanese, english);
+    return shared::kFailure;
+  };
+  if (CreateTempFile(handle, staging) == shared::kFailure)
+    return fail("テンポラリファイル作成失敗", "Temporary file didn't be created.");
+
+  std::vector<uint8_t> image;
+  try {
+    image = makeImage();
+  } catch (...) {
+    CloseTempFile(handle);
+    throw;
+  }
+  if (WriteTempFile(handle, image.data(), image.size()) == shared::kFailure) {
+    CloseTempFile(handle);
+    return fail("テンポラリファイル書き込み失敗", "Data didn't be written in the file.");
+  }
+  if (CloseTempFile(handle) == shared::kFailure)
+    return fail("テンポラリファイルクローズ失敗", "Temporary file didn't close.");
+
+  // The previous merge file goes only now, so a failed write above leaves it
+  // to the modeler; a missing one is normal.
+  DeleteTempFile(merge);
+  if (RenameTempFile(staging, merge) == shared::kFailure)
+    return fail("テンポラリファイル名変更失敗", "Temporary file didn't be renamed.");
+  DeleteTempFile(folder + shared::kModelerOutputFile);
+  return shared::kSuccess;
+}
+
+}  // namespace outline
