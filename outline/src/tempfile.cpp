@@ -22,7 +22,7 @@ Status WriteTempFile(TempFileHandle& handle, const void* buffer, size_t length) 
 
 Status HandOffNewObject(TempFileHandle& handle, std::string_view stagingName,
                         const std::function<std::vector<uint8_t>()>& makeImage,
-                        int16_t languageId) {
+                        int16_t languageId, OldMergeFile oldMergeFile) {
   std::string folder;
   if (ReadModelerFolder(folder) == shared::kFailure) {
     shared::ShowRegistryError(languageId);
@@ -36,6 +36,8 @@ Status HandOffNewObject(TempFileHandle& handle, std::string_view stagingName,
   };
   if (CreateTempFile(handle, staging) == shared::kFailure)
     return fail("テンポラリファイル作成失敗", "Temporary file didn't be created.");
+  // A missing merge file is normal.
+  if (oldMergeFile == OldMergeFile::DeleteAfterCreate) DeleteTempFile(merge);
 
   std::vector<uint8_t> image;
   try {
@@ -51,9 +53,7 @@ Status HandOffNewObject(TempFileHandle& handle, std::string_view stagingName,
   if (CloseTempFile(handle) == shared::kFailure)
     return fail("テンポラリファイルクローズ失敗", "Temporary file didn't close.");
 
-  // The previous merge file goes only now, so a failed write above leaves it
-  // to the modeler; a missing one is normal.
-  DeleteTempFile(merge);
+  if (oldMergeFile == OldMergeFile::DeleteBeforeRename) DeleteTempFile(merge);
   if (RenameTempFile(staging, merge) == shared::kFailure)
     return fail("テンポラリファイル名変更失敗", "Temporary file didn't be renamed.");
   DeleteTempFile(folder + shared::kModelerOutputFile);

@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <stdexcept>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "testing/file_size_limit.h"
 #include "platform/dialogs.h"
 #include "testing/temp_dir.h"
 
@@ -19,27 +18,6 @@ using shared::kFailure;
 using shared::kSuccess;
 
 std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
-
-// Limits the size of files this process writes, as a full disk would; the
-// write past the limit then fails instead of raising SIGXFSZ.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-
- private:
-  rlimit saved_{};
-  void (*previousHandler_)(int) = nullptr;
-};
 
 TEST(TempFiles, CreateWriteCloseRenameDelete) {
   TempDir dir;
@@ -212,6 +190,25 @@ TEST_F(HandOff, FailedWriteKeepsTheEarlierMergeFile) {
   EXPECT_EQ(boxes[0].text, "Data didn't be written in the file.");
   EXPECT_FALSE(handle.IsOpen());
   EXPECT_EQ(TempDir::Read(InTemp("kvxin.mrg")), "earlier object");
+}
+
+TEST_F(HandOff, DeletingAfterCreateDropsTheEarlierMergeFileBeforeTheBuild) {
+  TempDir::Write(InTemp("kvxin.mrg"), "earlier object");
+  bool mergeFileGoneDuringBuild = false;
+  auto build = [&] {
+    mergeFileGoneDuringBuild = !std::filesystem::exists(InTemp("kvxin.mrg"));
+    return Bytes(std::string(4096, 'x'));
+  };
+  {
+    FileSizeLimit full(100);
+    EXPECT_EQ(HandOffNewObject(handle, "Addobj.tmp", build, 1033, OldMergeFile::DeleteAfterCreate),
+              kFailure);
+  }
+  EXPECT_TRUE(mergeFileGoneDuringBuild);
+  EXPECT_FALSE(std::filesystem::exists(InTemp("kvxin.mrg")));
+  EXPECT_FALSE(handle.IsOpen());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Data didn't be written in the file.");
 }
 
 TEST_F(HandOff, MissingTempValueUsesTheCurrentFolder) {

@@ -41,7 +41,7 @@ MsgButtons ButtonsOf(const QMessageBox& box) {
 }
 
 MsgIcon IconOf(const QMessageBox& box) {
-  for (MsgIcon icon : {MsgIcon::Exclamation, MsgIcon::Question, MsgIcon::Asterisk})
+  for (MsgIcon icon : {MsgIcon::Exclamation, MsgIcon::Question, MsgIcon::Asterisk, MsgIcon::Stop})
     if (box.icon() == ToQIcon(icon)) return icon;
   return MsgIcon::None;
 }

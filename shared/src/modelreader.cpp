@@ -1,6 +1,7 @@
 #include "shared/modelreader.h"
 
 #include <bit>
+#include <cassert>
 #include <cstring>
 #include <type_traits>
 #include <vector>
@@ -25,14 +26,6 @@ Status Fail(ModelState& model) {
   return kFailure;
 }
 
-// The file index made local to the object; false when it is not one of the
-// object's vertices. Unsigned arithmetic: an index below the object wraps.
-inline bool Localize(int32_t index, int32_t firstVertex, int32_t vertexCount, int32_t& local) {
-  const uint32_t offset = static_cast<uint32_t>(index) - static_cast<uint32_t>(firstVertex);
-  local = static_cast<int32_t>(offset);
-  return (index >= firstVertex) & (offset < static_cast<uint32_t>(vertexCount));
-}
-
 // Reads `count` records from `offset` and hands each to `decode(record, i)`,
 // which may refuse it.
 template <typename Decode>
@@ -46,13 +39,56 @@ bool ReadRecords(ModelFileView& view, int64_t offset, size_t count, size_t recor
                               });
 }
 
-// A 32-bit field as the file's big-endian bytes left it in memory, in host order.
-inline int32_t FromBigEndian(int32_t stored) {
+// The four 32-bit words of one in-memory vertex or polygon, worked on
+// together (one SSE2 register on x86-64).
+using Words = uint32_t __attribute__((vector_size(16)));
+using SignedWords = int32_t __attribute__((vector_size(16)));
+using Halves = uint16_t __attribute__((vector_size(16)));
+static_assert(sizeof(Words) == sizeof(MeshVertex) && sizeof(Words) == sizeof(MeshPolygon));
+
+// Big-endian words as read into memory, in host order: the bytes of each
+// 16-bit half exchanged, then the halves.
+inline Words FromBigEndian(Words w) {
   if constexpr (std::endian::native == std::endian::little) {
-    return static_cast<int32_t>(SwapLong(static_cast<uint32_t>(stored)));
+    const auto halves = reinterpret_cast<Halves>(w);
+    w = reinterpret_cast<Words>(halves << 8 | halves >> 8);
+    return w << 16 | w >> 16;
   }
-  return stored;
+  return w;
 }
+
+// Words 0 to 2 of a vertex record: x, y and z.
+constexpr Words kFirstThree = {~0u, ~0u, ~0u, 0u};
+
+// Makes the file indices in words 0 to 2 of a polygon local to the object
+// (word 3 passes unchanged) and remembers whether any of them was not one of
+// the object's vertices. The subtraction is unsigned: an index below the
+// object wraps to at least 2^31 - firstVertex, which is more than the vertex
+// count because the object's run fits its section (firstVertex + vertexCount
+// < 2^31). Checked without branching, so a run of polygons is a straight
+// loop; the caller asks once at the end.
+class IndexLocalizer {
+ public:
+  explicit IndexLocalizer(const ObjectRuns& runs) {
+    assert(runs.firstVertex >= 0 && runs.vertexCount >= 0 &&
+           int64_t{runs.firstVertex} + runs.vertexCount <= INT32_MAX);
+    const auto first = static_cast<uint32_t>(runs.firstVertex);
+    const auto count = static_cast<uint32_t>(runs.vertexCount);
+    first_ = Words{first, first, first, 0};
+    count_ = Words{count, count, count, 0};
+  }
+  Words operator()(Words w) {
+    const Words local = w - first_;
+    inside_ &= count_ > local;
+    return local;
+  }
+  bool AllInside() const { return inside_[0] & inside_[1] & inside_[2]; }
+
+ private:
+  Words first_;
+  Words count_;
+  SignedWords inside_ = {-1, -1, -1, -1};
+};
 
 bool ReadVerticesV81(ModelFileView& view, const ObjectRuns& runs, std::vector<MeshVertex>& vertices) {
   vertices.resize(static_cast<size_t>(runs.vertexCount));
@@ -62,9 +98,10 @@ bool ReadVerticesV81(ModelFileView& view, const ObjectRuns& runs, std::vector<Me
   // Each record's bytes now fill one vertex: swap x, y and z in place; the
   // last four bytes stay as stored.
   for (MeshVertex& v : vertices) {
-    v.x = FromBigEndian(v.x);
-    v.y = FromBigEndian(v.y);
-    v.z = FromBigEndian(v.z);
+    Words stored;
+    std::memcpy(&stored, &v, sizeof stored);
+    const Words w = (FromBigEndian(stored) & kFirstThree) | (stored & ~kFirstThree);
+    std::memcpy(static_cast<void*>(&v), &w, sizeof w);
   }
   return true;
 }
@@ -75,18 +112,15 @@ bool ReadPolygonsV81(ModelFileView& view, const ObjectRuns& runs, std::vector<Me
     return false;
   }
   // Swap all four words in place (the fourth then holds the flags shifted left
-  // by 16, given the int16 after them) and make the indices local; checked
-  // without branching, so the loop stays a straight run over the records.
-  const int32_t first = runs.firstVertex;
-  const int32_t count = runs.vertexCount;
-  bool inside = true;
+  // by 16, given the int16 after them) and make the indices local.
+  IndexLocalizer localize(runs);
   for (MeshPolygon& p : polygons) {
-    inside &= Localize(FromBigEndian(p.a), first, count, p.a);
-    inside &= Localize(FromBigEndian(p.b), first, count, p.b);
-    inside &= Localize(FromBigEndian(p.c), first, count, p.c);
-    p.edges = FromBigEndian(p.edges);
+    Words w;
+    std::memcpy(&w, &p, sizeof w);
+    w = localize(FromBigEndian(w));
+    std::memcpy(static_cast<void*>(&p), &w, sizeof w);
   }
-  return inside;
+  return localize.AllInside();
 }
 
 bool ReadVerticesV91(ModelFileView& view, const ObjectRuns& runs, std::vector<MeshVertex>& vertices) {
@@ -108,19 +142,16 @@ bool ReadVerticesV91(ModelFileView& view, const ObjectRuns& runs, std::vector<Me
 
 bool ReadPolygonsV91(ModelFileView& view, const ObjectRuns& runs, std::vector<MeshPolygon>& polygons) {
   polygons.resize(static_cast<size_t>(runs.polygonCount));
-  const int32_t first = runs.firstVertex;
-  const int32_t count = runs.vertexCount;
-  return ReadRecords(view, runs.polygonOffset, polygons.size(), v91::kPolygonRecordSize,
-                      [&](const uint8_t* record, size_t i) {
-                        MeshPolygon& p = polygons[i];
-                        const uint32_t flags = LoadLE32(record + v91::kPolygonFlagsOffset);
-                        p.edges = static_cast<int32_t>(flags << 16);
-                        auto index = [record](int k) { return static_cast<int32_t>(LoadLE32(record + 4 * k)); };
-                        bool inside = Localize(index(0), first, count, p.a);
-                        inside &= Localize(index(1), first, count, p.b);
-                        inside &= Localize(index(2), first, count, p.c);
-                        return inside;
-                      });
+  IndexLocalizer localize(runs);
+  const bool read = ReadRecords(view, runs.polygonOffset, polygons.size(), v91::kPolygonRecordSize,
+                                [&](const uint8_t* record, size_t i) {
+                                  const Words w = {LoadLE32(record), LoadLE32(record + 4), LoadLE32(record + 8),
+                                                   LoadLE32(record + v91::kPolygonFlagsOffset) << 16};
+                                  const Words local = localize(w);
+                                  std::memcpy(static_cast<void*>(&polygons[i]), &local, sizeof local);
+                                  return true;
+                                });
+  return read && localize.AllInside();
 }
 
 // Reads the names of all objects and the current object's runs of a located

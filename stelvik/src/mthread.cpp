@@ -960,10 +960,13 @@ int16_t MakeTriangles(OutlineDocument& doc, BuildMonitor& monitor) {
       const int32_t c = edges[j].a != a && edges[j].a != b ? edges[j].a : edges[j].b;
       if (stored.contains(KeyOf(a, b, c))) continue;
 
-      // Apex count over every edge of EdgeList: an edge (u, w) counts for w
-      // when u is a corner, else for u when w is one. Only edges at a corner
-      // count at all, so those are the ones walked, each once. A vertex with
-      // count 3 is joined to all three corners.
+      // Apex count over every edge of EdgeList, the edges of the triangle
+      // stored last included: leaving those out would hide a nearer fanned
+      // vertex just stored on this edge and let overlapping triangles
+      // through. An edge (u, w) counts for w when u is a corner, else for u
+      // when w is one; only edges at a corner count at all, so those are the
+      // ones walked, each once. A vertex with count 3 is joined to all three
+      // corners.
       const std::array<int32_t, 3> corners{a, b, c};
       auto isCorner = [&](int32_t v) { return v == a || v == b || v == c; };
       counted.clear();

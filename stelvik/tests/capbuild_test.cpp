@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "literal_build.h"
 #include "platform/canvas.h"
@@ -279,6 +280,28 @@ TEST(CapBuild, CancelEndsTheRunningStage) {
       EXPECT_TRUE(doc.triangles.Empty());
     }
   }
+}
+
+TEST(CapBuild, CancelFromTheGuiThreadReachesTheWorker) {
+  OutlineDocument doc = ClosedDocument(testing_support::Circle(64, 140, 208, 164));
+  const PixelSnapshot raster = DrawBuildRaster(doc.dots, 417, 329);
+  std::atomic<bool> cancel{false};
+  std::atomic<bool> halfway{false};
+  int32_t last = 0;
+  // At 15 the worker waits until the other thread has raised the flag, so
+  // the flag always comes in the middle of the build.
+  BuildMonitor monitor(cancel, [&](int32_t value) {
+    last = value;
+    if (value >= 15 && !halfway.exchange(true))
+      while (!cancel) std::this_thread::yield();
+  });
+  BuildResult result = BuildResult::Completed;
+  std::thread worker([&] { result = RunCapBuild(doc, raster, monitor); });
+  while (!halfway) std::this_thread::yield();
+  cancel = true;
+  worker.join();
+  EXPECT_EQ(result, BuildResult::Cancelled);
+  EXPECT_EQ(last, 15);
 }
 
 TEST(CapBuild, ABoxTooLargeToHoldIsAFailureNotACrash) {

@@ -18,6 +18,7 @@
 #include "platform/registry.h"
 #include "samplemodel.h"
 #include "shared/modelreader.h"
+#include "shared/tempfiles.h"
 
 namespace {
 
@@ -43,15 +44,14 @@ int Failed(const std::string& message) {
 // The modeler's temp folder as the settings store keeps it; file names are
 // appended to it directly.
 std::optional<std::string> TempFolder() {
-  constexpr const char* kKey = "SOFTWARE\\Quendrix\\Brimlow\\path";
-  auto key = platform::RegistryKey::OpenReadOnly("HKEY_LOCAL_MACHINE", kKey);
-  if (!key) {
-    Failed("the settings store " + platform::SettingsStorePath() +
-           " has no key HKEY_LOCAL_MACHINE\\" + kKey);
+  const std::string key = std::string(shared::kModelerRoot) + "\\" + shared::kModelerKeyPath;
+  auto opened = platform::RegistryKey::OpenReadOnly(shared::kModelerRoot, shared::kModelerKeyPath);
+  if (!opened) {
+    Failed("the settings store " + platform::SettingsStorePath() + " has no key " + key);
     return std::nullopt;
   }
-  auto folder = key->ReadString("temp");
-  if (!folder) Failed(std::string("the key HKEY_LOCAL_MACHINE\\") + kKey + " has no value \"temp\"");
+  auto folder = opened->ReadString("temp");
+  if (!folder) Failed("the key " + key + " has no value \"temp\"");
   return folder;
 }
 
@@ -69,7 +69,7 @@ bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) 
 int Send(const std::string& source) {
   auto folder = TempFolder();
   if (!folder) return kFailed;
-  const std::string target = *folder + "kvxout.tmp";
+  const std::string target = *folder + shared::kModelerOutputFile;
   // The copy is staged beside the target and renamed, so no reader sees half a file.
   if (!platform::CopyFileReplace(source, target)) return Failed("cannot copy " + source + " to " + target);
   return 0;
@@ -87,7 +87,7 @@ int Take(const std::string& directory) {
   auto folder = TempFolder();
   if (!folder) return kFailed;
   int status = 0;
-  for (const char* name : {"kvxin.lod", "kvxin.mrg"}) {
+  for (const char* name : {shared::kModelerInputFile, shared::kMergeFile}) {
     const std::string from = *folder + name;
     if (!platform::IsRegularFile(from)) continue;
     const std::string to = (std::filesystem::path(directory) / name).string();

@@ -45,6 +45,12 @@ using shared::CloseTempFile;
 using shared::DeleteTempFile;
 using shared::RenameTempFile;
 
+// When the hand-off deletes an earlier "kvxin.mrg" that the modeler has not
+// taken yet: just before the rename, so that a failed write leaves it to the
+// modeler, or right after the staging file is created, before the image is
+// built (the cogwheel generator's order).
+enum class OldMergeFile { DeleteBeforeRename, DeleteAfterCreate };
+
 // Hands a new object to the modeler: finds the temp folder, creates the
 // staging file `stagingName` there, builds the model file image, writes and
 // closes it, replaces an earlier "kvxin.mrg" with it and deletes
@@ -54,6 +60,7 @@ using shared::RenameTempFile;
 // failure) closes the staging file and goes on to the caller.
 Status HandOffNewObject(TempFileHandle& handle, std::string_view stagingName,
                         const std::function<std::vector<uint8_t>()>& makeImage,
-                        int16_t languageId);
+                        int16_t languageId,
+                        OldMergeFile oldMergeFile = OldMergeFile::DeleteBeforeRename);
 
 }  // namespace outline

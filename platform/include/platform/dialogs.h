@@ -8,7 +8,7 @@
 namespace platform {
 
 enum class MsgButtons { Ok, OkCancel, YesNo };
-enum class MsgIcon { None, Exclamation, Question, Asterisk };
+enum class MsgIcon { None, Exclamation, Question, Asterisk, Stop };
 // The numbers are the system's own button ids.
 enum class MsgResult : int { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
 

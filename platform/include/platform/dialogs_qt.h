@@ -22,6 +22,7 @@ constexpr QMessageBox::Icon ToQIcon(MsgIcon icon) {
     case MsgIcon::Exclamation: return QMessageBox::Warning;
     case MsgIcon::Question: return QMessageBox::Question;
     case MsgIcon::Asterisk: return QMessageBox::Information;
+    case MsgIcon::Stop: return QMessageBox::Critical;
     case MsgIcon::None: break;
   }
   return QMessageBox::NoIcon;

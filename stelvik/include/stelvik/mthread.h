@@ -129,7 +129,9 @@ struct PixelSnapshot {
   uint32_t Pixel(int32_t x, int32_t y) const;
 };
 
-// Progress and cancellation of one build, as the worker sees them.
+// Progress and cancellation of one build, as the worker sees them. The
+// report function is called on the worker's thread; the flag is set by the
+// GUI thread.
 class BuildMonitor {
  public:
   BuildMonitor(const std::atomic<bool>& cancelRequested,
@@ -208,8 +210,9 @@ int16_t FindRidges(const DistanceGrid& grid, RidgeList& ridges, BuildMonitor& mo
 int16_t MakeEdges(OutlineDocument& doc, DistanceGrid& grid, BuildMonitor& monitor);
 int16_t MakeTriangles(OutlineDocument& doc, BuildMonitor& monitor);
 
-// -1 when edge e leaves the filled area of the grid (walked cell by cell, a
-// cell whose nine cells are all 0), 1 otherwise. Needs PrepareEdgeWalks.
+// -1 when the edge leaves the filled area of the grid: a cell of its walk
+// from one end towards the other has nine cells all 0; 1 otherwise. Needs
+// PrepareEdgeWalks.
 int16_t EdgeInside(const DistanceGrid& grid, const VertexList& vertices, EdgeNode edge);
 
 enum class BuildResult { Completed, Cancelled, OutOfMemory };

@@ -1,0 +1,23 @@
+#include "platform/application.h"
+
+#include "platform/dialogs.h"
+
+namespace platform {
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+void Application::ShowException(const std::exception& exception) {
+  MessageBox(exception.what(), QApplication::applicationName().toStdString(), MsgButtons::Ok,
+             MsgIcon::Stop);
+}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::exception& exception) {
+    ShowException(exception);
+  }
+  return false;
+}
+
+}  // namespace platform
