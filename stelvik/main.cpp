@@ -143,11 +143,7 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
   ImageTable[1] = Image2;
   doc_.CurrentImage = 0;
   SizeMatching();
-  doc_.drawColors = kDefaultDrawColors;
-  NormalDPanel->SetColor(doc_.drawColors[kNormalDot]);
-  FirstDPanel->SetColor(doc_.drawColors[kFirstDot]);
-  NormalLPanel->SetColor(doc_.drawColors[kNormalLine]);
-  LastLPanel->SetColor(doc_.drawColors[kLastLine]);
+  SetDefaultDrawColors();
   doc_.BackColor = kScrollBoxColor;
   // Nothing drawn yet: the surface shows the scroll box's colour.
   shared::ClearImage(*Image, doc_.BackColor);
@@ -533,8 +529,17 @@ void TMainForm::ChooseDrawColor(int index) {
   const platform::TColor chosen = platform::FromQRgb(dialog.selectedColor().rgb());
   ColorDialogColor = chosen;
   SetDrawColor(CurrentImage(), chosen, index);
-  ColorPanel* panels[] = {NormalDPanel, FirstDPanel, NormalLPanel, LastLPanel};
-  panels[index]->SetColor(chosen);
+  ColorPanels()[index]->SetColor(chosen);
+}
+
+std::array<ColorPanel*, 4> TMainForm::ColorPanels() const {
+  return {NormalDPanel, FirstDPanel, NormalLPanel, LastLPanel};  // by colour index
+}
+
+// The four colours and their panels as at start.
+void TMainForm::SetDefaultDrawColors() {
+  doc_.drawColors = kDefaultDrawColors;
+  for (size_t i = 0; i < doc_.drawColors.size(); ++i) ColorPanels()[i]->SetColor(doc_.drawColors[i]);
 }
 
 void TMainForm::SwitchImage(int8_t index) {
@@ -841,11 +846,7 @@ void TMainForm::ResetItemClick() {
   if (!Confirm(doc_, kAbandonData)) return;
   ClearAllLists(doc_.outline);
   doc_.EditorState = kEntering;
-  doc_.drawColors = kDefaultDrawColors;
-  NormalDPanel->SetColor(doc_.drawColors[kNormalDot]);
-  FirstDPanel->SetColor(doc_.drawColors[kFirstDot]);
-  NormalLPanel->SetColor(doc_.drawColors[kNormalLine]);
-  LastLPanel->SetColor(doc_.drawColors[kLastLine]);
+  SetDefaultDrawColors();
   doc_.BackColor = kScrollBoxColor;
   doc_.BitmapFileName.clear();
   doc_.background = QImage();

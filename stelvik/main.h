@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QMainWindow>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -233,6 +234,8 @@ class TMainForm : public QMainWindow {
   void InsertPoint(int X, int Y);
   void DropPoint(int X, int Y);
   void ChooseDrawColor(int index);
+  std::array<ColorPanel*, 4> ColorPanels() const;
+  void SetDefaultDrawColors();
   bool ChooseBitmapFile(QString& fileName);
 
   void ProgressReport(uint64_t build, int32_t value);
