@@ -7,40 +7,12 @@
 #include <memory>
 
 #include "main.h"
-#include "platform/dialogs.h"
+#include "platform/application.h"
 #include "platform/singleinstance.h"
 
 namespace stelvik {
 
-namespace {
-
 constexpr const char* kTitle = "Stelvik";
-
-// How the application object shows an exception: the message under the
-// program's title.
-void ShowException(const char* message) {
-  platform::MessageBox(message, kTitle, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
-}
-
-// The application object. No exception may cross Qt's event loop: one that
-// a handler lets out is shown here, and the loop goes on.
-class TApplication : public QApplication {
- public:
-  using QApplication::QApplication;
-
-  bool notify(QObject* receiver, QEvent* event) override {
-    try {
-      return QApplication::notify(receiver, event);
-    } catch (const std::exception& error) {
-      ShowException(error.what());
-    } catch (...) {
-      ShowException("Unknown exception.");
-    }
-    return false;
-  }
-};
-
-}  // namespace
 
 // 0, also when another instance runs (its window comes to the front).
 int WinMain(int argc, char** argv) {
@@ -49,15 +21,15 @@ int WinMain(int argc, char** argv) {
     instance.ActivateRunning();
     return 0;
   }
-  TApplication application(argc, argv);
+  platform::Application application(argc, argv);
   instance.Create();  // without it the program runs on, unmarked
   QApplication::setApplicationName(kTitle);
   QApplication::setApplicationDisplayName(kTitle);
   std::unique_ptr<TMainForm> mainForm;
   // An exception that escapes the loop is shown; then the mutex goes, and
   // the outline lists are emptied once the worker, which reads them, has ended.
-  const auto escaped = [&](const char* message) {
-    ShowException(message);
+  const auto escaped = [&](const std::exception& error) {
+    platform::Application::ShowException(error);
     instance.Release();
     if (mainForm) {
       mainForm->StopBuild();
@@ -70,9 +42,7 @@ int WinMain(int argc, char** argv) {
     mainForm->show();
     QApplication::exec();
   } catch (const std::exception& error) {
-    escaped(error.what());
-  } catch (...) {
-    escaped("Unknown exception.");
+    escaped(error);
   }
   instance.Release();
   return 0;
