@@ -4,14 +4,13 @@
 // language once and, on any but a Japanese system, puts the English ones in
 // their place.
 
+#include "shared/text.h"
+
 namespace stelvik {
 
 class TMainForm;
 
-struct Text {
-  const char* japanese;
-  const char* english;
-};
+using shared::Text;
 
 namespace captions {
 
