@@ -45,6 +45,7 @@
 #include "stelvik/datactrl.h"
 #include "testing/modal.h"
 #include "testing/scroll.h"
+#include "testing/settings_store.h"
 #include "testing/temp_dir.h"
 
 namespace {
@@ -492,14 +493,9 @@ class Build : public Window {
  protected:
   void SetUp() override {
     Window::SetUp();
-    ::setenv("MODELER_REGISTRY", (dir / "store.ini").c_str(), 1);
-    TempDir::Write(dir / "store.ini", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quendrix\\Brimlow\\path]\ntemp=" +
-                                          dir.Folder() + "\n");
+    store.WriteModelerKey(dir.Folder());
   }
-  void TearDown() override {
-    Window::TearDown();
-    ::unsetenv("MODELER_REGISTRY");
-  }
+  ScratchSettingsStore store;
   TempDir dir;
 };
 
