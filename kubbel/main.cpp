@@ -20,6 +20,7 @@
 #include "platform/singleinstance.h"
 #include "shared/about.h"
 #include "shared/clearimage.h"
+#include "shared/text.h"
 
 namespace kubbel {
 
@@ -41,10 +42,7 @@ constexpr platform::TColor kBlack = 0x000000;
 
 // Texts of the window: Japanese as laid out, English where the language is
 // not Japanese.
-struct Text {
-  const char* japanese;
-  const char* english;
-};
+using shared::Text;
 constexpr Text kFileMenuCaption{"ファイル(&F)", "File(&F)"};
 constexpr Text kTransportCaption{"データ転送(&T)", "Transfer(&T)"};
 constexpr Text kExitCaption{"終了(&X)", "Exit(&X)"};

@@ -366,7 +366,7 @@ namespace {
 
 // The hand-off's messages are Japanese whatever the system's language.
 void ShowTransferError(const char* text) {
-  shared::ShowErrorBox(platform::kLangJapanese, text, text);
+  shared::ShowErrorBox(platform::kLangJapanese, {text, text});
 }
 
 }  // namespace

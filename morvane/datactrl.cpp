@@ -13,10 +13,7 @@ using shared::kSuccess;
 using shared::Status;
 
 // The error boxes of the hand-off, Japanese and English.
-struct Message {
-  const char* japanese;
-  const char* english;
-};
+using Message = shared::Text;
 constexpr Message kCloseFailed{"テンポラリファイルクローズ失敗", "Temporary file didn't close."};
 constexpr Message kCopyFailed{"テンポラリファイル作成失敗", "Temporary file didn't be created."};
 constexpr Message kRenameFailed{"テンポラリファイル名変更失敗", "Temporary file didn't be renamed."};
@@ -25,7 +22,7 @@ constexpr Message kCopyWriteFailed{"テンポラリファイル書き込み失�
 constexpr Message kWorkingWriteFailed{"データ書き込み失敗", "Data doesn't be written in the file."};
 
 void Show(const HandoffContext& context, const Message& message) {
-  shared::ShowErrorBox(context.languageId, message.japanese, message.english);
+  shared::ShowErrorBox(context.languageId, message);
 }
 
 template <typename Callback, typename... Args>

@@ -15,6 +15,7 @@
 #include "platform/language.h"
 #include "platform/singleinstance.h"
 #include "shared/clearimage.h"
+#include "shared/text.h"
 
 namespace zahlix {
 namespace {
@@ -23,10 +24,7 @@ constexpr char kTitle[] = "Zahlix";
 constexpr char kMutexName[] = "ZahlixMutex";
 
 // Japanese and English texts of the window.
-struct Text {
-  const char* japanese;
-  const char* english;
-};
+using shared::Text;
 constexpr Text kFileMenu{"ファイル(&F)", "File(&F)"};
 constexpr Text kTransferItem{"データ転送(&T)", "Transfer(&T)"};
 constexpr Text kExitItem{"終了(&X)", "Exit(&X)"};

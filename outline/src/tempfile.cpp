@@ -30,12 +30,12 @@ Status HandOffNewObject(TempFileHandle& handle, std::string_view stagingName,
   }
   const std::string staging = folder + std::string(stagingName);
   const std::string merge = folder + shared::kMergeFile;
-  auto fail = [languageId](const char* japanese, const char* english) {
-    shared::ShowErrorBox(languageId, japanese, english);
+  auto fail = [languageId](const shared::Text& message) {
+    shared::ShowErrorBox(languageId, message);
     return shared::kFailure;
   };
   if (CreateTempFile(handle, staging) == shared::kFailure)
-    return fail("テンポラリファイル作成失敗", "Temporary file didn't be created.");
+    return fail({"テンポラリファイル作成失敗", "Temporary file didn't be created."});
   // A missing merge file is normal.
   if (oldMergeFile == OldMergeFile::DeleteAfterCreate) DeleteTempFile(merge);
 
@@ -48,14 +48,14 @@ Status HandOffNewObject(TempFileHandle& handle, std::string_view stagingName,
   }
   if (WriteTempFile(handle, image.data(), image.size()) == shared::kFailure) {
     CloseTempFile(handle);
-    return fail("テンポラリファイル書き込み失敗", "Data didn't be written in the file.");
+    return fail({"テンポラリファイル書き込み失敗", "Data didn't be written in the file."});
   }
   if (CloseTempFile(handle) == shared::kFailure)
-    return fail("テンポラリファイルクローズ失敗", "Temporary file didn't close.");
+    return fail({"テンポラリファイルクローズ失敗", "Temporary file didn't close."});
 
   if (oldMergeFile == OldMergeFile::DeleteBeforeRename) DeleteTempFile(merge);
   if (RenameTempFile(staging, merge) == shared::kFailure)
-    return fail("テンポラリファイル名変更失敗", "Temporary file didn't be renamed.");
+    return fail({"テンポラリファイル名変更失敗", "Temporary file didn't be renamed."});
   DeleteTempFile(folder + shared::kModelerOutputFile);
   return shared::kSuccess;
 }

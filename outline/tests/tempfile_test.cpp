@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "testing/file_size_limit.h"
+#include "testing/settings_store.h"
 #include "platform/dialogs.h"
 #include "testing/temp_dir.h"
 
@@ -78,15 +79,8 @@ TEST(TempFiles, ShortWriteIsAFailure) {
 
 class ModelerFolder : public ::testing::Test {
  public:
-  void SetUp() override { ::setenv("MODELER_REGISTRY", (dir / "store.ini").c_str(), 1); }
-  void TearDown() override {
-    ::unsetenv("MODELER_REGISTRY");
-    platform::SetMessageBoxHook({});
-  }
-  void StoreKey(const std::string& values) {
-    TempDir::Write(dir / "store.ini",
-                   "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quendrix\\Brimlow\\path]\n" + values);
-  }
+  void TearDown() override { platform::SetMessageBoxHook({}); }
+  void StoreKey(const std::string& values) { store.WriteModelerValues(values); }
   std::string Folder() const { return (dir / "temp") + "/"; }
   void WatchBoxes() {
     platform::SetMessageBoxHook([this](const platform::MessageBoxRequest& request) {
@@ -95,6 +89,7 @@ class ModelerFolder : public ::testing::Test {
     });
   }
 
+  ScratchSettingsStore store;
   TempDir dir;
   std::vector<platform::MessageBoxRequest> boxes;
 };
@@ -147,7 +142,7 @@ TEST_F(HandOff, EachFailedStepShowsItsBox) {
     const char* japanese;
   };
   const std::vector<Case> cases = {
-      {"registry", [](HandOff& t) { TempDir::Write(t.dir / "store.ini", ""); },
+      {"registry", [](HandOff& t) { t.store.Write(""); },
        "Registry key didn't open.", "レジストリキーオープン失敗"},
       {"create", [](HandOff& t) { std::filesystem::create_directory(t.InTemp("Addobj.tmp")); },
        "Temporary file didn't be created.", "テンポラリファイル作成失敗"},

@@ -226,9 +226,13 @@ bool Canvas::LoadFromFile(const QString& path) {
   reader.setDecideFormatFromContent(false);
   QImage picture = reader.read();
   if (picture.isNull()) return false;
+  Assign(picture);
+  return true;
+}
+
+void Canvas::Assign(const QImage& picture) {
   image_ = picture.convertToFormat(QImage::Format_RGB32);
   Changed();
-  return true;
 }
 
 void Canvas::Changed() {

@@ -314,4 +314,17 @@ TEST(Canvas, LoadsABmpFileAndRefusesOtherBytes) {
   EXPECT_EQ(canvas.Pixel(0, 0), kRed);
 }
 
+TEST(Canvas, AssignTakesACopyOfThePictureAndItsSize) {
+  QImage picture(3, 2, QImage::Format_ARGB32);
+  picture.fill(qRgb(255, 0, 0));
+  Canvas canvas(5, 5);
+  int changes = 0;
+  canvas.SetOnChange([&] { ++changes; });
+  canvas.Assign(picture);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(Picture(canvas), (std::vector<std::string>{"RRR", "RRR"}));
+  canvas.SetPixel(0, 0, 0xFF0000);
+  EXPECT_EQ(picture.pixel(0, 0), qRgb(255, 0, 0));  // the picture itself is untouched
+}
+
 }  // namespace

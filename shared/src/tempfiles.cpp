@@ -1,7 +1,6 @@
 #include "shared/tempfiles.h"
 
 #include "platform/dialogs.h"
-#include "platform/language.h"
 #include "platform/registry.h"
 
 namespace shared {
@@ -48,14 +47,14 @@ int16_t CheckPendingInput() {
   return -1;
 }
 
-void ShowErrorBox(int16_t languageId, const char* japanese, const char* english) {
-  const bool inJapanese = languageId == platform::kLangJapanese;
-  platform::MessageBox(inJapanese ? japanese : english, inJapanese ? "エラー" : "Error",
-                       platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
+void ShowErrorBox(int16_t languageId, const Text& message) {
+  constexpr Text kCaption{"エラー", "Error"};
+  platform::MessageBox(message.In(languageId), kCaption.In(languageId), platform::MsgButtons::Ok,
+                       platform::MsgIcon::Exclamation);
 }
 
 void ShowRegistryError(int16_t languageId) {
-  ShowErrorBox(languageId, "レジストリキーオープン失敗", "Registry key didn't open.");
+  ShowErrorBox(languageId, {"レジストリキーオープン失敗", "Registry key didn't open."});
 }
 
 Status LockTempFiles(TempFileLock& lock, int16_t languageId) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/dialogs.h"
+#include "testing/settings_store.h"
 #include "testing/temp_dir.h"
 
 namespace {
@@ -16,7 +17,6 @@ using namespace shared;
 class TempFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    ::setenv("MODELER_REGISTRY", (dir / "store.ini").c_str(), 1);
     platform::SetMessageBoxHook([this](const platform::MessageBoxRequest& request) {
       boxes.push_back(request);
       return platform::MsgResult::Ok;
@@ -24,12 +24,9 @@ class TempFiles : public ::testing::Test {
   }
   void TearDown() override {
     platform::SetMessageBoxHook(nullptr);
-    ::unsetenv("MODELER_REGISTRY");
   }
-  void StoreFolders(const std::string& temp, const std::string& modeldata = "/models/") {
-    TempDir::Write(dir / "store.ini", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quendrix\\Brimlow\\path]\ntemp=" +
-                                          temp + "\nmodeldata=" + modeldata + "\n");
-  }
+  void StoreFolders(const std::string& temp) { store.WriteModelerKey(temp, "/models/"); }
+  ScratchSettingsStore store;
   TempDir dir;
   std::vector<platform::MessageBoxRequest> boxes;
 };
@@ -63,7 +60,7 @@ TEST_F(TempFiles, ReadsTheChosenFolder) {
   EXPECT_EQ(ReadModelerFolder(folder, 2), kSuccess);  // reads nothing
   EXPECT_EQ(folder, "kept");
 
-  TempDir::Write(dir / "store.ini", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quendrix\\Brimlow\\path]\n");
+  store.WriteModelerValues("");
   EXPECT_EQ(ReadModelerFolder(folder, kTempFolder), kSuccess);
   EXPECT_EQ(folder, "");  // a missing value is an empty folder
 }

@@ -10,6 +10,7 @@
 #include "shared/modelreader.h"
 #include "stelvik/datactrl.h"
 #include "test_raster.h"
+#include "testing/settings_store.h"
 #include "testing/temp_dir.h"
 
 namespace {
@@ -31,18 +32,13 @@ std::string NameOf(const shared::ObjectName& name) {
 class Transfer : public ::testing::Test {
  public:
   void SetUp() override {
-    ::setenv("MODELER_REGISTRY", (dir / "store.ini").c_str(), 1);
-    TempDir::Write(dir / "store.ini",
-                   "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quendrix\\Brimlow\\path]\ntemp=" + dir.Folder() + "\n");
+    store.WriteModelerKey(dir.Folder());
     platform::SetMessageBoxHook([this](const platform::MessageBoxRequest& request) {
       boxes.push_back(request);
       return platform::MsgResult::Ok;
     });
   }
-  void TearDown() override {
-    ::unsetenv("MODELER_REGISTRY");
-    platform::SetMessageBoxHook({});
-  }
+  void TearDown() override { platform::SetMessageBoxHook({}); }
 
   // A cap built from an octagon on the 417 x 329 image.
   static OutlineDocument BuiltOctagon() {
@@ -54,6 +50,7 @@ class Transfer : public ::testing::Test {
     return doc;
   }
 
+  ScratchSettingsStore store;
   TempDir dir;
   outline::TempFileHandle handle;
   std::vector<platform::MessageBoxRequest> boxes;
@@ -146,7 +143,7 @@ TEST_F(Transfer, CountsBeyondSixteenBitsKeepTheirOwnFields) {
 
 TEST_F(Transfer, FailureShowsTheStepAndKeepsTheDocument) {
   OutlineDocument doc = BuiltOctagon();
-  ::setenv("MODELER_REGISTRY", (dir / "missing.ini").c_str(), 1);
+  store.Write("");  // the key does not open
   EXPECT_EQ(TransferData(doc, handle, 417, 329, 16, 16, 1041), shared::kFailure);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "レジストリキーオープン失敗");

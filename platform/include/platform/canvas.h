@@ -104,6 +104,8 @@ class Canvas {
   // Replaces the raster with the picture of a BMP file, taking its size.
   // False, with the raster unchanged, when the file cannot be read as one.
   bool LoadFromFile(const QString& path);
+  // Replaces the raster with a copy of the picture, taking its size.
+  void Assign(const QImage& picture);
 
   // The pixels (format RGB32); a copy is a cheap snapshot.
   const QImage& Image() const { return image_; }

@@ -10,6 +10,7 @@
 
 #include "platform/file.h"
 #include "shared/status.h"
+#include "shared/text.h"
 
 namespace shared {
 
@@ -65,8 +66,8 @@ Status UnlockTempFiles(TempFileLock& lock);
 // The box a hand-off operation shows when the registry key does not open.
 void ShowRegistryError(int16_t languageId);
 
-// An error box: the text under the caption "エラー" ("Error"), OK button,
-// exclamation icon; Japanese when `languageId` is 1041.
-void ShowErrorBox(int16_t languageId, const char* japanese, const char* english);
+// An error box: the message under the caption "エラー" ("Error"), OK
+// button, exclamation icon; Japanese when `languageId` is 1041.
+void ShowErrorBox(int16_t languageId, const Text& message);
 
 }  // namespace shared

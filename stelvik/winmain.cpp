@@ -1,0 +1,53 @@
+// The outline extruder's start-up: one instance at a time, the application
+// object, the main window with its progress box, the message loop.
+
+#include <QApplication>
+
+#include <exception>
+#include <memory>
+
+#include "main.h"
+#include "platform/application.h"
+#include "platform/singleinstance.h"
+
+namespace stelvik {
+
+constexpr const char* kTitle = "Stelvik";
+
+// 0, also when another instance runs (its window comes to the front).
+int WinMain(int argc, char** argv) {
+  platform::SingleInstance instance("StelvikMutex");
+  if (instance.AnotherIsRunning()) {
+    instance.ActivateRunning();
+    return 0;
+  }
+  platform::Application application(argc, argv);
+  instance.Create();  // without it the program runs on, unmarked
+  QApplication::setApplicationName(kTitle);
+  QApplication::setApplicationDisplayName(kTitle);
+  std::unique_ptr<TMainForm> mainForm;
+  // An exception that escapes the loop is shown; then the mutex goes, and
+  // the outline lists are emptied once the worker, which reads them, has ended.
+  const auto escaped = [&](const std::exception& error) {
+    platform::Application::ShowException(error);
+    instance.Release();
+    if (mainForm) {
+      mainForm->StopBuild();
+      ClearAllLists(mainForm->Doc().outline);
+    }
+  };
+  try {
+    mainForm = std::make_unique<TMainForm>();  // with its progress box, hidden
+    instance.SetMainWindow(mainForm.get());
+    mainForm->show();
+    QApplication::exec();
+  } catch (const std::exception& error) {
+    escaped(error);
+  }
+  instance.Release();
+  return 0;
+}
+
+}  // namespace stelvik
+
+int main(int argc, char** argv) { return stelvik::WinMain(argc, argv); }
