@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "model_files.h"
-#include "modeler_store.h"
 #include "platform/dialogs.h"
 #include "platform/file.h"
 #include "shared/modelreader.h"
 #include "testing/file_size_limit.h"
+#include "testing/settings_store.h"
 #include "testing/temp_dir.h"
 
 namespace {
@@ -34,7 +34,7 @@ class Handoff : public ::testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directory(dir / "temp");
-    UseModelerStore(dir / "store.ini", temp, dir.Folder());
+    store.WriteModelerKey(temp, dir.Folder());
     platform::SetMessageBoxHook([this](const platform::MessageBoxRequest& request) {
       boxes.push_back(request.text);
       return platform::MsgResult::Ok;
@@ -46,7 +46,6 @@ class Handoff : public ::testing::Test {
   }
   void TearDown() override {
     platform::SetMessageBoxHook(nullptr);
-    ::unsetenv("MODELER_REGISTRY");
   }
 
   HandoffContext Context() { return {model, lock, 1033, window}; }
@@ -79,6 +78,7 @@ class Handoff : public ::testing::Test {
     return read;
   }
 
+  ScratchSettingsStore store;
   TempDir dir;
   const std::string temp = dir.Folder() + "temp/";
   shared::ModelState model;
@@ -172,7 +172,7 @@ TEST_F(Handoff, AnImportFailingAfterTheReadReleasesTheMesh) {
 }
 
 TEST_F(Handoff, WithoutTheSettingsStoreEveryOperationShowsTheRegistryBox) {
-  std::filesystem::remove(dir / "store.ini");
+  std::filesystem::remove(store.Path());
   HandoffContext context = Context();
   EXPECT_EQ(ImportModel(context), kFailure);
   EXPECT_EQ(TransferToModeler(context), kFailure);

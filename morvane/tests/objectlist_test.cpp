@@ -8,8 +8,6 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
 
 #include "obj.h"
 #include "platform/file.h"
@@ -199,18 +197,17 @@ TEST_F(ObjectList, AFailedChangeKeepsTheObject) {
   QTest::mouseClick(form->YRadioButton, Qt::LeftButton);
   QTest::mouseClick(form->XRadioButton, Qt::LeftButton);
   const Vertices shown = Model().vertices;
-  const std::string store = std::getenv("MODELER_REGISTRY");
 
   ModalScript script({[&](QWidget* window) {
                         auto* dialog = qobject_cast<TObjectForm*>(window);
                         ASSERT_NE(dialog, nullptr);
-                        ::setenv("MODELER_REGISTRY", (dir / "missing.ini").c_str(), 1);
+                        store.Write("");
                         ClickItem(*dialog, 2);
                         QTest::mouseClick(dialog->OKButton, Qt::LeftButton);
                       },
                       ModalScript::Press(MsgResult::Ok)});
   Click(form->ObjectMenu, form->ChangeObjItem);
-  ::setenv("MODELER_REGISTRY", store.c_str(), 1);
+  store.WriteModelerKey(temp, data);
   ASSERT_EQ(script.Windows().size(), 2u);
   EXPECT_EQ(script.Windows()[1].caption, "Error");
   EXPECT_EQ(script.Windows()[1].text, "Registry key didn't open.");

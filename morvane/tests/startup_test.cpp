@@ -9,8 +9,8 @@
 #include <filesystem>
 
 #include "model_files.h"
-#include "modeler_store.h"
 #include "platform/singleinstance.h"
+#include "testing/settings_store.h"
 #include "testing/temp_dir.h"
 
 namespace {
@@ -23,7 +23,7 @@ class Startup : public ::testing::Test {
     std::filesystem::permissions(dir / "run", std::filesystem::perms::owner_all);
     std::filesystem::create_directory(dir / "temp");
     ::setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
-    UseModelerStore(dir / "store.ini", dir.Folder() + "temp/");
+    store.WriteModelerKey(dir.Folder() + "temp/");
   }
   void TearDown() override {
     for (QProcess* process : {&first, &second}) {
@@ -44,6 +44,7 @@ class Startup : public ::testing::Test {
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1000;
   }
 
+  ScratchSettingsStore store;
   TempDir dir;
   QProcess first, second;
 };

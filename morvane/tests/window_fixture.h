@@ -20,10 +20,10 @@
 
 #include "main.h"
 #include "model_files.h"
-#include "modeler_store.h"
 #include "platform/cursor.h"
 #include "platform/scrollbar.h"
 #include "testing/scroll.h"
+#include "testing/settings_store.h"
 #include "testing/temp_dir.h"
 #include "window_driver.h"
 
@@ -37,12 +37,11 @@ class MainWindow : public ::testing::Test {
   void SetUp() override {
     std::filesystem::create_directory(dir / "temp");
     std::filesystem::create_directory(dir / "data");
-    UseModelerStore(dir / "store.ini", temp, data);
+    store.WriteModelerKey(temp, data);
   }
   void TearDown() override {
     form.reset();
     platform::SetScreenCursor(platform::crDefault);
-    ::unsetenv("MODELER_REGISTRY");
   }
 
   void Open(const char* locale = "en_US.UTF-8") {
@@ -142,6 +141,7 @@ class MainWindow : public ::testing::Test {
     return true;
   }
 
+  ScratchSettingsStore store;
   TempDir dir;
   const std::string temp = dir.Folder() + "temp/";
   const std::string data = dir.Folder() + "data/";
