@@ -28,6 +28,7 @@
 #include "reversebox.h"
 #include "shared/about.h"
 #include "shared/clearimage.h"
+#include "shared/text.h"
 
 namespace morvane {
 
@@ -48,10 +49,7 @@ constexpr int kOneShotInterval = 1;  // ms, ProcessDemon and DrawDemon
 constexpr const char* kFileFilter = "kvx files(*.kvx)";
 
 // The hints of the controls, Japanese and English.
-struct Hint {
-  const char* japanese;
-  const char* english;
-};
+using Hint = shared::Text;
 constexpr Hint kScaleHint{"オブジェクトの表示を拡大・縮小します。", "This scrollbar magnifies the object."};
 constexpr Hint kScrollHint{"オブジェクトを水平方向、垂直方向に移動させます。",
                            "This scrollbar moves the object to up,down,right and left."};
@@ -82,8 +80,14 @@ constexpr const char* kExitHint = "ｱﾌﾟﾘｹｰｼｮﾝの終了";
 constexpr const char* kAboutHint = "ﾌﾟﾛｸﾞﾗﾑ情報を表示";
 
 // The questions of the File menu.
-constexpr const char* kConfirmJapanese = "確認";
-constexpr const char* kConfirmEnglish = "Confirmation";
+constexpr shared::Text kConfirmCaption{"確認", "Confirmation"};
+constexpr shared::Text kTransferQuestion{"データを転送します。\nよろしいですか？",
+                                         "This command will transfer current data to modeler.\nAre you sure?"};
+constexpr shared::Text kResetQuestion{"データを読み直します。\n編集中のデータは全て失われます\nよろしいですか？",
+                                      "This command will reload data.\nCurrent data will be abandoned.\nAre you sure?"};
+constexpr shared::Text kOverwriteQuestion{"このファイルは既に存在しています\n上書きしますか？",
+                                          "This file already exists.\nDo you overwrite?"};
+constexpr shared::Text kOverwriteCaption{"上書き保存", "Overwrite,Save"};
 
 // The help file the two hidden help items would open, beside the program.
 constexpr const char* kHelpFileName = "morvane-help.html";
@@ -466,16 +470,11 @@ void TMainForm::EnableModelCommands(bool enabled) {
     item->setEnabled(enabled);
 }
 
-bool TMainForm::ConfirmCommand(const char* japanese, const char* english) {
-  return Confirm(japanese, english, kConfirmJapanese, kConfirmEnglish);
-}
+bool TMainForm::ConfirmCommand(const shared::Text& question) { return Confirm(question, kConfirmCaption); }
 
-bool TMainForm::Confirm(const char* japanese, const char* english, const char* captionJapanese,
-                        const char* captionEnglish, bool exclamation) {
-  const bool inJapanese = doc_.languageId == platform::kLangJapanese;
+bool TMainForm::Confirm(const shared::Text& question, const shared::Text& caption, bool exclamation) {
   platform::MessageBeep(platform::MsgIcon::Question);
-  return platform::MessageBox(inJapanese ? japanese : english,
-                              inJapanese ? captionJapanese : captionEnglish,
+  return platform::MessageBox(question.In(doc_.languageId), caption.In(doc_.languageId),
                               platform::MsgButtons::YesNo,
                               exclamation ? platform::MsgIcon::Exclamation
                                           : platform::MsgIcon::Question) == platform::MsgResult::Yes;
@@ -510,9 +509,7 @@ void TMainForm::SaveItemClick() {
     if (chosen.isEmpty()) return;
     const std::string path = SavePathWithExtension(LocalPath(chosen));
     if (shared::CanOpenFile(path) == shared::kSuccess &&
-        !Confirm("このファイルは既に存在しています\n上書きしますか？",
-                 "This file already exists.\nDo you overwrite?", "上書き保存", "Overwrite,Save",
-                 /*exclamation=*/true))
+        !Confirm(kOverwriteQuestion, kOverwriteCaption, /*exclamation=*/true))
       continue;
     HandoffContext context = Handoff();
     SaveModelFile(context, path);
@@ -521,18 +518,14 @@ void TMainForm::SaveItemClick() {
 }
 
 void TMainForm::TransferItemClick() {
-  if (!ConfirmCommand("データを転送します。\nよろしいですか？",
-                      "This command will transfer current data to modeler.\nAre you sure?"))
-    return;
+  if (!ConfirmCommand(kTransferQuestion)) return;
   HandoffContext context = Handoff();
   TransferToModeler(context);
   shared::LockTempFiles(doc_.lock, doc_.languageId);
 }
 
 void TMainForm::ResetItemClick() {
-  if (!ConfirmCommand("データを読み直します。\n編集中のデータは全て失われます\nよろしいですか？",
-                      "This command will reload data.\nCurrent data will be abandoned.\nAre you sure?"))
-    return;
+  if (!ConfirmCommand(kResetQuestion)) return;
   HandoffContext context = Handoff();
   if (RestoreBackup(context) != shared::kSuccess) return;
   FetchButton->setEnabled(false);

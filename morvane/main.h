@@ -33,6 +33,7 @@
 #include "settings.h"
 #include "shared/modelstate.h"
 #include "shared/tempfiles.h"
+#include "shared/text.h"
 
 class QAction;
 class QGroupBox;
@@ -334,10 +335,9 @@ class TMainForm : public QMainWindow {
   // The control a focus code names, or nullptr.
   QWidget* FocusControl(uint8_t code) const;
   // Asks a Yes/No question after the question beep; true for Yes.
-  bool Confirm(const char* japanese, const char* english, const char* captionJapanese,
-               const char* captionEnglish, bool exclamation = false);
+  bool Confirm(const shared::Text& question, const shared::Text& caption, bool exclamation = false);
   // Confirm with the question icon under the caption "確認" / "Confirmation".
-  bool ConfirmCommand(const char* japanese, const char* english);
+  bool ConfirmCommand(const shared::Text& question);
   void FormDestroy();
 
   Document doc_;

@@ -38,10 +38,9 @@ enum WaveBar {
 
 void ShowValue(QLabel* label, int value) { label->setText(QString::number(value)); }
 
-constexpr const char* kFetchJapanese =
-    "HOLDされていたデータを復元します。\n編集中のデータは全て失われます。\nよろしいですか？";
-constexpr const char* kFetchEnglish =
-    "This command will load held data.\nCurrent data will be abandoned.\nAre you sure?";
+constexpr shared::Text kFetchQuestion{
+    "HOLDされていたデータを復元します。\n編集中のデータは全て失われます。\nよろしいですか？",
+    "This command will load held data.\nCurrent data will be abandoned.\nAre you sure?"};
 
 }  // namespace
 
@@ -254,7 +253,7 @@ void TMainForm::HoldButtonClick() {
 // next scroll deforms from the fetched state.
 void TMainForm::FetchButtonClick() {
   if (IsBusy()) return;
-  if (!ConfirmCommand(kFetchJapanese, kFetchEnglish)) return;
+  if (!ConfirmCommand(kFetchQuestion)) return;
   if (!FetchHeldModel(doc_.model, doc_.settings, doc_.hold)) return;
   MeasureAndFit(doc_.model, doc_.extents, doc_.camera, ScaleScrollBar->Position());
   ResetView();

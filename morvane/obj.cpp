@@ -10,6 +10,7 @@
 #include "main.h"
 #include "objectorder.h"
 #include "platform/language.h"
+#include "shared/text.h"
 
 namespace morvane {
 
@@ -19,13 +20,21 @@ namespace {
 
 constexpr int kItemHeight = 12;
 
+// The dialog's texts: Japanese as laid out, English where the language is
+// not Japanese. "OK" is the same in both.
+constexpr shared::Text kCaption{"オブジェクトの変更", "Change Object"};
+constexpr shared::Text kSortGroupCaption{"リストの順番", "Order of list"};
+constexpr shared::Text kNumSortCaption{"オブジェクト番号順", "Numerical"};
+constexpr shared::Text kDicSortCaption{"アルファベット順", "Alphabetical"};
+constexpr shared::Text kCancelCaption{"キャンセル", "Cancel"};
+
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
 }  // namespace
 
 TObjectForm::TObjectForm(QWidget* owner) : QDialog(owner) {
   setObjectName("ObjectForm");
-  setWindowTitle(Utf8("オブジェクトの変更"));
+  setWindowTitle(Utf8(kCaption.japanese));
   // A single-line border with the system menu only.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -39,14 +48,14 @@ TObjectForm::TObjectForm(QWidget* owner) : QDialog(owner) {
   // A double click anywhere in the list, on an entry or below the last one.
   ObjectListBox->viewport()->installEventFilter(this);
 
-  SortGroupBox = new QGroupBox(Utf8("リストの順番"), this);
+  SortGroupBox = new QGroupBox(Utf8(kSortGroupCaption.japanese), this);
   SortGroupBox->setObjectName("SortGroupBox");
   SortGroupBox->setGeometry(0, 152, 177, 57);
-  NumSort = new QRadioButton(Utf8("オブジェクト番号順"), SortGroupBox);
+  NumSort = new QRadioButton(Utf8(kNumSortCaption.japanese), SortGroupBox);
   NumSort->setObjectName("NumSort");
   NumSort->setGeometry(8, 14, 161, 18);
   NumSort->setChecked(true);
-  DicSort = new QRadioButton(Utf8("アルファベット順"), SortGroupBox);
+  DicSort = new QRadioButton(Utf8(kDicSortCaption.japanese), SortGroupBox);
   DicSort->setObjectName("DicSort");
   DicSort->setGeometry(8, 34, 161, 18);
   // A radio button's handler runs when it becomes checked, by the user or
@@ -62,7 +71,7 @@ TObjectForm::TObjectForm(QWidget* owner) : QDialog(owner) {
   OKButton->setObjectName("OKButton");
   OKButton->setGeometry(0, 216, 65, 25);
   connect(OKButton, &QPushButton::clicked, this, [this] { done(kModalResultOk); });
-  CancelButton = new QPushButton(Utf8("キャンセル"), this);
+  CancelButton = new QPushButton(Utf8(kCancelCaption.japanese), this);
   CancelButton->setObjectName("CancelButton");
   CancelButton->setGeometry(112, 216, 65, 25);
   connect(CancelButton, &QPushButton::clicked, this, [this] { done(kModalResultCancel); });
@@ -113,11 +122,11 @@ void TObjectForm::ObjectListBoxDblClick() { done(kModalResultOk); }
 
 void TObjectForm::FormShow() {
   if (languageId_ == platform::kLangJapanese) return;
-  setWindowTitle("Change Object");
-  SortGroupBox->setTitle("Order of list");
-  NumSort->setText("Numerical");
-  DicSort->setText("Alphabetical");
-  CancelButton->setText("Cancel");
+  setWindowTitle(Utf8(kCaption.english));
+  SortGroupBox->setTitle(Utf8(kSortGroupCaption.english));
+  NumSort->setText(Utf8(kNumSortCaption.english));
+  DicSort->setText(Utf8(kDicSortCaption.english));
+  CancelButton->setText(Utf8(kCancelCaption.english));
 }
 
 void TObjectForm::showEvent(QShowEvent* event) {

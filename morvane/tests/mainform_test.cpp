@@ -551,13 +551,19 @@ TEST_F(MainWindow, VersionShowsTheAboutBox) {
 TEST_F(MainWindow, JapaneseBoxesInAJapaneseLocale) {
   Open("ja_JP.UTF-8");
   Import(model_files::ModelV81(), "tri  F:1 V:3");
-  ModalScript script({ModalScript::Press(MsgResult::No), ModalScript::Press(MsgResult::No)});
+  ModalScript script({ModalScript::Press(MsgResult::No), ModalScript::Press(MsgResult::No),
+                      ModalScript::Press(MsgResult::No)});
   Click(form->FileMenu, form->TransferItem);
   Click(form->FileMenu, form->ResetItem);
-  ASSERT_EQ(script.Windows().size(), 2u);
+  QTest::mouseClick(form->HoldButton, Qt::LeftButton);
+  QTest::mouseClick(form->FetchButton, Qt::LeftButton);
+  ASSERT_EQ(script.Windows().size(), 3u);
   EXPECT_EQ(script.Windows()[0].caption, "確認");
   EXPECT_EQ(script.Windows()[0].text, "データを転送します。\nよろしいですか？");
   EXPECT_EQ(script.Windows()[1].text, "データを読み直します。\n編集中のデータは全て失われます\nよろしいですか？");
+  EXPECT_EQ(script.Windows()[2].caption, "確認");
+  EXPECT_EQ(script.Windows()[2].text,
+            "HOLDされていたデータを復元します。\n編集中のデータは全て失われます。\nよろしいですか？");
 }
 
 }  // namespace
