@@ -362,7 +362,8 @@ TEST_F(Controls, HoldFiveTimesThenFetchAroundTheRing) {
 
 // Three HOLDs, then FETCH four times: entries 2, 1 and 0, then entry 3,
 // which is empty and changes nothing; a fifth FETCH brings entry 2 again.
-// Each FETCH may follow the last before its re-import has run.
+// Each FETCH waits for the re-import of the last: a click while that runs
+// would be ignored as busy.
 TEST_F(Controls, FetchStepsOverAnEmptyEntry) {
   OpenWithSample();
   std::vector<Vertices> shown;
@@ -377,6 +378,7 @@ TEST_F(Controls, FetchStepsOverAnEmptyEntry) {
     EXPECT_EQ(Model().vertices, shown[entry]);
     EXPECT_EQ(form->Doc().hold.holdCount, entry);
     EXPECT_EQ(form->Doc().hold.holdIndex, entry);
+    WaitReimport();
   }
   ClickButton(form->FetchButton);
   EXPECT_EQ(Model().vertices, shown[0]);
