@@ -378,7 +378,7 @@ void TransferData(const BoxParameters& params) {
   std::string stagingPath;
   platform::File staging;
   if (CreateStagingFile(stagingPath, staging) != shared::kSuccess) {
-    ShowTransferError("テンポラリファイル作成失敗");
+    ShowTransferError(shared::kTempCreateFailed.japanese);
     return;
   }
   BuildBoxMesh(params, mesh);
@@ -388,7 +388,7 @@ void TransferData(const BoxParameters& params) {
     return;
   }
   if (CloseAndRenameTempFile(stagingPath, staging) != shared::kSuccess) {
-    ShowTransferError("テンポラリファイル名変更失敗");
+    ShowTransferError(shared::kTempRenameFailed.japanese);
     return;  // a staging file still open is closed on the way out
   }
   mesh = {};

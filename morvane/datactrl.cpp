@@ -14,9 +14,9 @@ using shared::Status;
 
 // The error boxes of the hand-off, Japanese and English.
 using Message = shared::Text;
-constexpr Message kCloseFailed{"テンポラリファイルクローズ失敗", "Temporary file didn't close."};
-constexpr Message kCopyFailed{"テンポラリファイル作成失敗", "Temporary file didn't be created."};
-constexpr Message kRenameFailed{"テンポラリファイル名変更失敗", "Temporary file didn't be renamed."};
+constexpr const Message& kCloseFailed = shared::kTempCloseFailed;
+constexpr const Message& kCopyFailed = shared::kTempCreateFailed;
+constexpr const Message& kRenameFailed = shared::kTempRenameFailed;
 constexpr Message kCopyWriteFailed{"テンポラリファイル書き込み失敗",
                                    "Data didn't be written in the temporary file."};
 constexpr Message kWorkingWriteFailed{"データ書き込み失敗", "Data doesn't be written in the file."};

@@ -35,7 +35,7 @@ Status HandOffNewObject(TempFileHandle& handle, std::string_view stagingName,
     return shared::kFailure;
   };
   if (CreateTempFile(handle, staging) == shared::kFailure)
-    return fail({"テンポラリファイル作成失敗", "Temporary file didn't be created."});
+    return fail(shared::kTempCreateFailed);
   // A missing merge file is normal.
   if (oldMergeFile == OldMergeFile::DeleteAfterCreate) DeleteTempFile(merge);
 
@@ -51,11 +51,11 @@ Status HandOffNewObject(TempFileHandle& handle, std::string_view stagingName,
     return fail({"テンポラリファイル書き込み失敗", "Data didn't be written in the file."});
   }
   if (CloseTempFile(handle) == shared::kFailure)
-    return fail({"テンポラリファイルクローズ失敗", "Temporary file didn't close."});
+    return fail(shared::kTempCloseFailed);
 
   if (oldMergeFile == OldMergeFile::DeleteBeforeRename) DeleteTempFile(merge);
   if (RenameTempFile(staging, merge) == shared::kFailure)
-    return fail({"テンポラリファイル名変更失敗", "Temporary file didn't be renamed."});
+    return fail(shared::kTempRenameFailed);
   DeleteTempFile(folder + shared::kModelerOutputFile);
   return shared::kSuccess;
 }

@@ -54,7 +54,7 @@ void ShowErrorBox(int16_t languageId, const Text& message) {
 }
 
 void ShowRegistryError(int16_t languageId) {
-  ShowErrorBox(languageId, {"レジストリキーオープン失敗", "Registry key didn't open."});
+  ShowErrorBox(languageId, kRegistryFailed);
 }
 
 Status LockTempFiles(TempFileLock& lock, int16_t languageId) {

@@ -63,6 +63,12 @@ Status LockTempFiles(TempFileLock& lock, int16_t languageId);
 // close reported an error.
 Status UnlockTempFiles(TempFileLock& lock);
 
+// The messages of the hand-off steps that every program words alike.
+inline constexpr Text kRegistryFailed{"レジストリキーオープン失敗", "Registry key didn't open."};
+inline constexpr Text kTempCreateFailed{"テンポラリファイル作成失敗", "Temporary file didn't be created."};
+inline constexpr Text kTempCloseFailed{"テンポラリファイルクローズ失敗", "Temporary file didn't close."};
+inline constexpr Text kTempRenameFailed{"テンポラリファイル名変更失敗", "Temporary file didn't be renamed."};
+
 // The box a hand-off operation shows when the registry key does not open.
 void ShowRegistryError(int16_t languageId);
 
