@@ -54,14 +54,7 @@ class KubbelWindow : public ::testing::Test, public ModelerFolders {
   }
 
   // Opens the menu on the menu bar with the mouse and clicks its item.
-  void Choose(QMenu* menu, QAction* item) {
-    QMenuBar* bar = form->menuBar();
-    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
-                      bar->actionGeometry(menu->menuAction()).center());
-    for (int i = 0; i < 200 && !menu->isVisible(); ++i) QTest::qWait(5);
-    ASSERT_TRUE(menu->isVisible());
-    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
-  }
+  void Choose(QMenu* menu, QAction* item) { platform::test::ClickMenuItem(*form, *menu, *item); }
 
   std::string Status() const { return form->StatusText->text().toStdString(); }
   platform::TColor Pixel(int x, int y) const { return form->BoxImage->Canvas().Pixel(x, y); }

@@ -8,15 +8,10 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QColorDialog>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
-#include <QMenuBar>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -36,7 +31,6 @@
 
 #include "main.h"
 #include "platform/cursor.h"
-#include "platform/dialogs_qt.h"
 #include "platform/file.h"
 #include "platform/imagecontrol.h"
 #include "platform/scrollbar.h"
@@ -53,73 +47,12 @@ namespace {
 using namespace stelvik;
 using platform::MsgResult;
 
-// What one modal window showed.
-struct Shown {
-  std::string caption;
-  std::string text;
-};
+using platform::test::ModalScript;
+using platform::test::Shown;
 
-// Answers the modal windows that show, in order, one step each, and records
-// the boxes' captions and texts; a window beyond the steps is closed.
-class ModalScript {
- public:
-  using Step = std::function<void(QWidget*)>;
-  explicit ModalScript(std::vector<Step> steps)
-      : steps_(std::move(steps)), watcher_([this](QWidget* window) { Answer(window); }) {}
-  const std::vector<Shown>& Boxes() const { return boxes_; }
-  bool Done() const { return next_ == steps_.size(); }
-
-  static Step Press(MsgResult button) {
-    return [button](QWidget* window) {
-      auto* box = qobject_cast<QMessageBox*>(window);
-      ASSERT_TRUE(box);
-      QTest::mouseClick(box->button(platform::ToQButton(button)), Qt::LeftButton);
-    };
-  }
-  static Step ChooseFile(const std::string& path) {
-    return [path](QWidget* window) {
-      auto* edit = window->findChild<QLineEdit*>("fileNameEdit");
-      ASSERT_TRUE(edit);
-      // Pasted, so that no completion list takes the Return.
-      edit->setText(QString::fromStdString(path));
-      QTest::keyClick(edit, Qt::Key_Return);
-    };
-  }
-  static Step Escape() {
-    return [](QWidget* window) { QTest::keyClick(window, Qt::Key_Escape); };
-  }
-  static Step ChooseColor(QColor color) {
-    return [color](QWidget* window) {
-      auto* dialog = qobject_cast<QColorDialog*>(window);
-      ASSERT_TRUE(dialog);
-      dialog->setCurrentColor(color);
-      QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
-                        Qt::LeftButton);
-    };
-  }
-
- private:
-  void Answer(QWidget* window) {
-    if (auto* box = qobject_cast<QMessageBox*>(window))
-      boxes_.push_back({box->windowTitle().toStdString(), box->text().toStdString()});
-    if (next_ < steps_.size())
-      steps_[next_++](window);
-    else
-      window->close();
-  }
-
-  std::vector<Step> steps_;
-  size_t next_ = 0;
-  std::vector<Shown> boxes_;
-  platform::test::ModalWatcher watcher_;
-};
-
-const Shown kCrossing{"Error", "This line cross others."};
-const Shown kTooNear{"Error", "This dot is too near others"};
-const Shown kCannotDelete{"Error", "You cannot delete dot more."};
-
-bool operator==(const Shown& a, const Shown& b) { return a.caption == b.caption && a.text == b.text; }
-void PrintTo(const Shown& shown, std::ostream* out) { *out << shown.caption << ": " << shown.text; }
+const Shown kCrossing{"Error", "This line cross others.", platform::MsgIcon::Exclamation};
+const Shown kTooNear{"Error", "This dot is too near others", platform::MsgIcon::Exclamation};
+const Shown kCannotDelete{"Error", "You cannot delete dot more.", platform::MsgIcon::Exclamation};
 
 std::vector<Point> PointsOf(const DotList& dots) {
   return std::vector<Point>(dots.Nodes().begin(), dots.Nodes().end());
@@ -160,12 +93,7 @@ class Window : public ::testing::Test {
   }
 
   // Opens the menu from the menu bar and clicks the item.
-  void MenuItem(QMenu* menu, QAction* item) {
-    QMenuBar* bar = form->menuBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-  }
+  void MenuItem(QMenu* menu, QAction* item) { platform::test::ClickMenuItem(*form, *menu, *item); }
 
   void Close(const std::vector<Point>& points) {
     Enter(points);
@@ -266,7 +194,7 @@ TEST(WindowLanguage, AJapaneseSystemKeepsTheJapaneseTexts) {
   for (Point p : {Point{50, 50}, Point{150, 50}, Point{150, 150}, Point{100, 20}})
     QTest::mouseClick(form.Image, Qt::LeftButton, {}, QPoint(p.x, p.y));
   ASSERT_EQ(script.Boxes().size(), 1u);
-  EXPECT_EQ(script.Boxes()[0], (Shown{"エラー", "ラインが交差しています。"}));
+  EXPECT_EQ(script.Boxes()[0], (Shown{"エラー", "ラインが交差しています。", platform::MsgIcon::Exclamation}));
 }
 
 // ---------------------------------------------------------------------------
@@ -686,11 +614,11 @@ TEST_F(Window, LoadsAndClearsABackgroundBitmap) {
     // With points on the image the load asks first; Cancel keeps them.
     ModalScript script({ModalScript::Press(MsgResult::Cancel)});
     QTest::mouseClick(form->BmpLoad, Qt::LeftButton);
-    EXPECT_EQ(script.Boxes(), (std::vector<Shown>{{"Confirmation", "Do you erase this image?"}}));
+    EXPECT_EQ(script.Boxes(), (std::vector<Shown>{{"Confirmation", "Do you erase this image?", platform::MsgIcon::Question}}));
   }
   EXPECT_EQ(Points().size(), 2u);
   {
-    ModalScript script({ModalScript::Press(MsgResult::Ok), ModalScript::ChooseFile(path)});
+    ModalScript script({ModalScript::Press(MsgResult::Ok), ModalScript::ChooseFile(QString::fromStdString(path))});
     QTest::mouseClick(form->BmpLoad, Qt::LeftButton);
     EXPECT_TRUE(script.Done());
   }
@@ -744,13 +672,13 @@ TEST_F(Window, RefusesABitmapItCannotUseAndChangesNothing) {
     std::string name;
     Shown box;
   } cases[] = {
-      {"cut.bmp", {"Error", "This BMP file is cut short."}},
-      {"text.bmp", {"Error", "This file cannot be read as a BMP file."}},
-      {"huge.bmp", {"Error", "This bitmap is too large (8192 pixels a side at most)."}},
+      {"cut.bmp", {"Error", "This BMP file is cut short.", platform::MsgIcon::Exclamation}},
+      {"text.bmp", {"Error", "This file cannot be read as a BMP file.", platform::MsgIcon::Exclamation}},
+      {"huge.bmp", {"Error", "This bitmap is too large (8192 pixels a side at most).", platform::MsgIcon::Exclamation}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ModalScript script({ModalScript::Press(MsgResult::Ok), ModalScript::ChooseFile(dir / c.name),
+    ModalScript script({ModalScript::Press(MsgResult::Ok), ModalScript::ChooseFile(QString::fromStdString(dir / c.name)),
                         ModalScript::Press(MsgResult::Ok)});
     QTest::mouseClick(form->BmpLoad, Qt::LeftButton);
     EXPECT_TRUE(script.Done());
@@ -762,7 +690,7 @@ TEST_F(Window, RefusesABitmapItCannotUseAndChangesNothing) {
     EXPECT_FALSE(form->BmpClear->isEnabled());
   }
   // A cancelled dialog changes nothing either.
-  ModalScript script({ModalScript::Press(MsgResult::Ok), ModalScript::Escape()});
+  ModalScript script({ModalScript::Press(MsgResult::Ok), ModalScript::CancelDialog()});
   QTest::mouseClick(form->BmpLoad, Qt::LeftButton);
   EXPECT_TRUE(script.Done());
   EXPECT_EQ(Points().size(), 2u);
@@ -785,7 +713,8 @@ TEST_F(Window, NewEmptiesEverythingAndRestoresTheDefaults) {
     MenuItem(form->FileMenu, form->ResetItem);
     EXPECT_TRUE(QTest::qWaitFor([&script] { return script.Done(); }, 2000));
     EXPECT_EQ(script.Boxes(), (std::vector<Shown>{{"Confirmation",
-                                                   "This command will abandon current data.\nAre you sure?"}}));
+                                                   "This command will abandon current data.\nAre you sure?",
+                                                   platform::MsgIcon::Question}}));
   }
   EXPECT_TRUE(Points().empty());
   EXPECT_EQ(State(), kEntering);

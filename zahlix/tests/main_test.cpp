@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QProcess>
 #include <QTest>
@@ -36,10 +35,7 @@ constexpr platform::TColor kYellow = 0x00FFFF;
 
 // Opens a menu of the menu bar with the mouse and clicks one of its items.
 void ChooseMenuItem(QMainWindow& window, QMenu* menu, QAction* item) {
-  QMenuBar* bar = window.menuBar();
-  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-  ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
-  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+  platform::test::ClickMenuItem(window, *menu, *item);
 }
 
 class MainWindow : public ::testing::Test {

@@ -3,13 +3,18 @@
 // windows: the code under test opens a box and waits in its event loop; the
 // watcher gets the box inside that loop and clicks or closes it.
 
+#include <QColor>
+#include <QMainWindow>
+#include <QMenu>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/dialogs.h"
@@ -61,5 +66,51 @@ class MessageBoxAnswerer {
   std::vector<MessageBoxRequest> boxes_;
   ModalWatcher watcher_;
 };
+
+// What one modal window showed: a message box its caption, text and icon;
+// a file dialog its folder.
+struct Shown {
+  std::string caption;
+  std::string text;  // a box's text, a file dialog's folder
+  MsgIcon icon = MsgIcon::None;
+  std::string kind = "box";  // "box", "dialog" (a file dialog) or "window"
+  friend bool operator==(const Shown&, const Shown&) = default;
+};
+void PrintTo(const Shown& shown, std::ostream* out);
+
+// Answers the modal windows that show, in order, one step each, and records
+// what each showed. A window beyond the steps is recorded and closed.
+class ModalScript {
+ public:
+  using Step = std::function<void(QWidget*)>;
+  explicit ModalScript(std::vector<Step> steps);
+
+  // Every modal window shown so far, and the message boxes among them.
+  const std::vector<Shown>& Windows() const { return shown_; }
+  std::vector<Shown> Boxes() const;
+  bool Done() const { return next_ == steps_.size(); }
+
+  // Runs `during` with the box open, then presses the box's button; the step
+  // fails the test when the window is not a box with that button.
+  static Step Press(MsgResult button, std::function<void()> during = {});
+  // Puts `path` into a file dialog's name field (pasted, so that no
+  // completion list takes the Return) and presses Return.
+  static Step ChooseFile(const QString& path);
+  // Escape: a dialog closes without a choice.
+  static Step CancelDialog();
+  // Picks `color` in a colour dialog and presses its OK button.
+  static Step ChooseColor(QColor color);
+
+ private:
+  void Answer(QWidget* window);
+
+  std::vector<Step> steps_;
+  size_t next_ = 0;
+  std::vector<Shown> shown_;
+  ModalWatcher watcher_;
+};
+
+// Opens `menu` on the window's menu bar with the mouse and clicks `item`.
+void ClickMenuItem(QMainWindow& window, QMenu& menu, QAction& item);
 
 }  // namespace platform::test
