@@ -1,4 +1,4 @@
 // Kubbel, the rounded-box generator.
-#include "main.h"
+#include "window/mainform.h"
 
 int main(int argc, char** argv) { return kubbel::WinMain(argc, argv); }

@@ -4,10 +4,10 @@
 #include <exception>
 #include <memory>
 
-#include "main.h"
-#include "obj.h"
 #include "platform/application.h"
 #include "platform/singleinstance.h"
+#include "window/mainform.h"
+#include "window/objectlist.h"
 
 namespace morvane {
 

@@ -6,9 +6,9 @@
 #include <exception>
 #include <memory>
 
-#include "main.h"
 #include "platform/application.h"
 #include "platform/singleinstance.h"
+#include "window/mainform.h"
 
 namespace stelvik {
 

@@ -1,3 +1,3 @@
-#include "main.h"
+#include "window/mainform.h"
 
 int main(int argc, char** argv) { return zahlix::WinMain(argc, argv); }

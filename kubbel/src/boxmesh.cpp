@@ -1,4 +1,4 @@
-#include "makedata.h"
+#include "kubbel/boxmesh.h"
 
 #include <cassert>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "main.h"
+#include "window/mainform.h"
 
 #include <QApplication>
 #include <QGroupBox>

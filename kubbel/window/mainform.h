@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
-#include "makedata.h"
+#include "kubbel/boxmesh.h"
+#include "kubbel/preview.h"
 #include "platform/canvas.h"
-#include "preview.h"
 
 class QAction;
 class QGroupBox;

@@ -1,4 +1,4 @@
-#include "datactrl.h"
+#include "morvane/handoff.h"
 
 #include "platform/file.h"
 #include "shared/modelpatch.h"

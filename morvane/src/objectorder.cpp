@@ -1,11 +1,11 @@
-#include "objectorder.h"
+#include "morvane/objectorder.h"
 
 #include <algorithm>
 #include <cassert>
 #include <numeric>
 #include <string_view>
 
-#include "datactrl.h"
+#include "morvane/handoff.h"
 
 namespace morvane {
 

@@ -1,4 +1,4 @@
-#include "makedata.h"
+#include "morvane/view.h"
 
 #include <algorithm>
 #include <atomic>

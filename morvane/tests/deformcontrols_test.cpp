@@ -15,12 +15,12 @@
 #include <tuple>
 #include <vector>
 
-#include "padbutton.h"
 #include "platform/imagecontrol.h"
 #include "platform/pagecontrol.h"
 #include "platform/scrollbar.h"
-#include "reversebox.h"
 #include "shared/modelreader.h"
+#include "window/padbutton.h"
+#include "window/reversebox.h"
 #include "window_fixture.h"
 
 namespace {

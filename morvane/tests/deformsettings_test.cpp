@@ -1,4 +1,4 @@
-#include "settings.h"
+#include "morvane/deformsettings.h"
 
 #include <gtest/gtest.h>
 

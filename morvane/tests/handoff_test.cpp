@@ -1,4 +1,4 @@
-#include "datactrl.h"
+#include "morvane/handoff.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "makedata.h"
+#include "morvane/view.h"
 
 namespace morvane {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "makedata.h"
+#include "morvane/view.h"
 
 namespace morvane {
 namespace {

@@ -1,6 +1,7 @@
-#include "curthread.h"
+#include "window/busy.h"
 
 #include <QTimer>
+#include <QWidget>
 
 #include "platform/cursor.h"
 
@@ -13,6 +14,12 @@ void ArmTimer(QTimer& timer) {
 void BeginBusy(QTimer& fileDemon) {
   fileDemon.stop();
   platform::SetScreenCursor(platform::crAppStart);
+}
+
+void EndBusy(QTimer& fileDemon, QWidget& mainWindow) {
+  platform::SetScreenCursor(platform::crDefault);
+  ArmTimer(fileDemon);
+  mainWindow.setEnabled(true);
 }
 
 bool IsBusy() { return platform::ScreenCursor() == platform::crAppStart; }

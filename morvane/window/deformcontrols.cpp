@@ -15,11 +15,11 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include "curthread.h"
-#include "main.h"
-#include "obj.h"
 #include "platform/pagecontrol.h"
-#include "reversebox.h"
+#include "window/busy.h"
+#include "window/mainform.h"
+#include "window/objectlist.h"
+#include "window/reversebox.h"
 
 namespace morvane {
 

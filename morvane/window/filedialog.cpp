@@ -1,4 +1,4 @@
-#include "filedialog.h"
+#include "window/filedialog.h"
 
 #include <QFileDialog>
 

@@ -1,4 +1,4 @@
-#include "main.h"
+#include "window/mainform.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,19 +16,18 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "curthread.h"
-#include "curthread2.h"
-#include "padbutton.h"
 #include "platform/cursor.h"
 #include "platform/dialogs.h"
 #include "platform/imagecontrol.h"
 #include "platform/language.h"
 #include "platform/pagecontrol.h"
 #include "platform/scrollbar.h"
-#include "reversebox.h"
 #include "shared/about.h"
 #include "shared/clearimage.h"
 #include "shared/text.h"
+#include "window/busy.h"
+#include "window/padbutton.h"
+#include "window/reversebox.h"
 
 namespace morvane {
 

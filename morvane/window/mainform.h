@@ -25,15 +25,15 @@
 #include <string_view>
 #include <vector>
 
-#include "datactrl.h"
-#include "filedialog.h"
-#include "makedata.h"
+#include "morvane/deformsettings.h"
+#include "morvane/handoff.h"
+#include "morvane/view.h"
 #include "platform/mouse.h"
 #include "platform/scrollbar.h"
-#include "settings.h"
 #include "shared/modelstate.h"
 #include "shared/tempfiles.h"
 #include "shared/text.h"
+#include "window/filedialog.h"
 
 class QAction;
 class QGroupBox;

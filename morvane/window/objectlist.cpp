@@ -1,4 +1,4 @@
-#include "obj.h"
+#include "window/objectlist.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "datactrl.h"
-#include "main.h"
-#include "objectorder.h"
+#include "morvane/handoff.h"
+#include "morvane/objectorder.h"
 #include "platform/language.h"
 #include "shared/text.h"
+#include "window/mainform.h"
 
 namespace morvane {
 

@@ -1,4 +1,4 @@
-#include "padbutton.h"
+#include "window/padbutton.h"
 
 #include <QPainter>
 #include <QPainterPath>

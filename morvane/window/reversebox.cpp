@@ -1,4 +1,4 @@
-#include "reversebox.h"
+#include "window/reversebox.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,10 +1,10 @@
 // The main window's view commands: the six fixed views of the View menu, the
 // pan and rotate pads, and the scale bar.
 
-#include "curthread.h"
-#include "main.h"
-#include "padbutton.h"
 #include "platform/imagecontrol.h"
+#include "window/busy.h"
+#include "window/mainform.h"
+#include "window/padbutton.h"
 
 namespace morvane {
 

@@ -1,4 +1,4 @@
-#include "stelvik/mthread.h"
+#include "stelvik/capbuild.h"
 
 #include <algorithm>
 #include <cassert>

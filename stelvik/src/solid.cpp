@@ -1,4 +1,4 @@
-#include "stelvik/datactrl.h"
+#include "stelvik/solid.h"
 
 #include <cassert>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "thethread.h"
+#include "window/buildworker.h"
 
 #include <utility>
 

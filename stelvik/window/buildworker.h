@@ -9,7 +9,7 @@
 #include <functional>
 #include <thread>
 
-#include "stelvik/mthread.h"
+#include "stelvik/capbuild.h"
 
 namespace stelvik {
 

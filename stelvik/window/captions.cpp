@@ -1,4 +1,4 @@
-#include "joint.h"
+#include "window/captions.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "main.h"
 #include "platform/language.h"
 #include "platform/scrollbar.h"
+#include "window/mainform.h"
 
 namespace stelvik {
 

@@ -1,4 +1,4 @@
-#include "main.h"
+#include "window/mainform.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -16,18 +16,18 @@
 
 #include <string>
 
-#include "joint.h"
 #include "platform/cursor.h"
 #include "platform/dialogs.h"
 #include "platform/imagecontrol.h"
 #include "platform/language.h"
 #include "platform/scrollbar.h"
-#include "process.h"
 #include "shared/about.h"
 #include "shared/clearimage.h"
 #include "stelvik/bitmap.h"
-#include "stelvik/datactrl.h"
-#include "thethread.h"
+#include "stelvik/solid.h"
+#include "window/buildworker.h"
+#include "window/captions.h"
+#include "window/progressbox.h"
 
 namespace stelvik {
 

@@ -27,9 +27,9 @@
 #include "platform/canvas.h"
 #include "platform/cursor.h"
 #include "platform/mouse.h"
+#include "stelvik/capbuild.h"
 #include "stelvik/drawing.h"
 #include "stelvik/hitmap.h"
-#include "stelvik/mthread.h"
 
 class QAction;
 class QGroupBox;

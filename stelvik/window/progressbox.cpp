@@ -1,4 +1,4 @@
-#include "process.h"
+#include "window/progressbox.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "makedata.h"
+#include "zahlix/gearoutline.h"
 
 #include <cassert>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "datactrl.h"
+#include "zahlix/solid.h"
 
 #include <cassert>
 

@@ -1,4 +1,4 @@
-#include "datactrl.h"
+#include "zahlix/solid.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "cog_fixture.h"
-#include "testing/file_size_limit.h"
 #include "modeler_folder.h"
 #include "platform/dialogs.h"
 #include "platform/file.h"
 #include "shared/modelfile.h"
 #include "shared/modelreader.h"
+#include "testing/file_size_limit.h"
 #include "testing/temp_dir.h"
 
 namespace zahlix {

@@ -1,4 +1,4 @@
-#include "main.h"
+#include "window/mainform.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +12,12 @@
 #include <memory>
 #include <string>
 
-#include "datactrl.h"
 #include "modeler_folder.h"
 #include "platform/singleinstance.h"
 #include "testing/modal.h"
 #include "testing/scroll.h"
 #include "testing/temp_dir.h"
+#include "zahlix/solid.h"
 
 namespace zahlix {
 namespace {

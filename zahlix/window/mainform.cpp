@@ -1,4 +1,4 @@
-#include "main.h"
+#include "window/mainform.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -9,13 +9,13 @@
 #include <memory>
 #include <string>
 
-#include "datactrl.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/language.h"
 #include "platform/singleinstance.h"
 #include "shared/clearimage.h"
 #include "shared/text.h"
+#include "zahlix/solid.h"
 
 namespace zahlix {
 namespace {

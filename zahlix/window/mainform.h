@@ -14,11 +14,11 @@
 #include <cstdint>
 #include <memory>
 
-#include "makedata.h"
 #include "outline/tempfile.h"
 #include "platform/imagecontrol.h"
 #include "platform/scrollbar.h"
 #include "shared/about.h"
+#include "zahlix/gearoutline.h"
 
 namespace zahlix {
 

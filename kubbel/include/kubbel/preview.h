@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "makedata.h"
+#include "kubbel/boxmesh.h"
 
 namespace kubbel {
 

@@ -14,8 +14,8 @@
 #include <array>
 #include <cstdint>
 
+#include "morvane/deformsettings.h"
 #include "platform/canvas.h"
-#include "settings.h"
 #include "shared/modelstate.h"
 
 namespace morvane {

@@ -9,7 +9,7 @@
 
 #include "outline/tempfile.h"
 #include "shared/status.h"
-#include "stelvik/mthread.h"
+#include "stelvik/capbuild.h"
 
 namespace stelvik {
 

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "makedata.h"
 #include "outline/tempfile.h"
 #include "shared/modelstate.h"
 #include "shared/status.h"
+#include "zahlix/gearoutline.h"
 
 namespace zahlix {
 
