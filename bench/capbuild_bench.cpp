@@ -12,7 +12,7 @@
 #include <map>
 
 #include "literal_build.h"
-#include "stelvik/mthread.h"
+#include "stelvik/capbuild.h"
 #include "test_raster.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "makedata.h"
-#include "preview.h"
+#include "kubbel/boxmesh.h"
+#include "kubbel/preview.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "makedata.h"
+#include "morvane/view.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "main.h"
+#include "window/mainform.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include <memory>
 #include <set>
 
+#include "modeler_folders.h"
 #include "platform/cursor.h"
 #include "platform/imagecontrol.h"
 #include "platform/language.h"
@@ -23,7 +24,6 @@
 #include "shared/modelreader.h"
 #include "testing/modal.h"
 #include "testing/scroll.h"
-#include "modeler_folders.h"
 
 namespace kubbel {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "makedata.h"
+#include "morvane/view.h"
 
 namespace morvane {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "literal_build.h"
 #include "platform/canvas.h"
-#include "stelvik/mthread.h"
+#include "stelvik/capbuild.h"
 #include "test_raster.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "stelvik/datactrl.h"
+#include "stelvik/solid.h"
 #include "test_raster.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "stelvik/mthread.h"
+#include "stelvik/capbuild.h"
 #include "test_raster.h"
 
 namespace {

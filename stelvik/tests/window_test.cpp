@@ -29,18 +29,18 @@
 #include <thread>
 #include <vector>
 
-#include "main.h"
 #include "platform/cursor.h"
 #include "platform/file.h"
 #include "platform/imagecontrol.h"
 #include "platform/scrollbar.h"
-#include "process.h"
 #include "shared/modelreader.h"
-#include "stelvik/datactrl.h"
+#include "stelvik/solid.h"
 #include "testing/modal.h"
 #include "testing/scroll.h"
 #include "testing/settings_store.h"
 #include "testing/temp_dir.h"
+#include "window/mainform.h"
+#include "window/progressbox.h"
 
 namespace {
 

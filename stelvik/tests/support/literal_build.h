@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "stelvik/mthread.h"
+#include "stelvik/capbuild.h"
 
 namespace literal {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "stelvik/mthread.h"
+#include "stelvik/capbuild.h"
 
 namespace testing_support {
 
