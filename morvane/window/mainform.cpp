@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "morvane/deform.h"
 #include "platform/cursor.h"
 #include "platform/dialogs.h"
 #include "platform/imagecontrol.h"
