@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "stelvik/capbuild.h"
+#include "stelvik/lists.h"
 
 namespace stelvik {
 

@@ -24,6 +24,7 @@
 #include "shared/about.h"
 #include "shared/clearimage.h"
 #include "stelvik/bitmap.h"
+#include "stelvik/geometry.h"
 #include "stelvik/solid.h"
 #include "window/buildworker.h"
 #include "window/captions.h"

@@ -30,6 +30,7 @@
 #include "stelvik/capbuild.h"
 #include "stelvik/drawing.h"
 #include "stelvik/hitmap.h"
+#include "stelvik/lists.h"
 
 class QAction;
 class QGroupBox;
