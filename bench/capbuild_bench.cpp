@@ -13,6 +13,9 @@
 
 #include "literal_build.h"
 #include "stelvik/capbuild.h"
+#include "stelvik/distancemap.h"
+#include "stelvik/edgenetwork.h"
+#include "stelvik/lists.h"
 #include "test_raster.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kubbel/boxmesh.h"
+#include "kubbel/handoff.h"
 #include "kubbel/preview.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "kubbel/boxmesh.h"
+#include "kubbel/handoff.h"
 #include "modeler_folders.h"
 #include "platform/dialogs.h"
 #include "shared/modelfile.h"

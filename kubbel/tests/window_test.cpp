@@ -18,6 +18,7 @@
 
 #include "modeler_folders.h"
 #include "platform/cursor.h"
+#include "platform/file.h"
 #include "platform/imagecontrol.h"
 #include "platform/language.h"
 #include "platform/scrollbar.h"

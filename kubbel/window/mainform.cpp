@@ -11,6 +11,7 @@
 #include <exception>
 #include <vector>
 
+#include "kubbel/handoff.h"
 #include "platform/application.h"
 #include "platform/cursor.h"
 #include "platform/dialogs.h"

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "morvane/deform.h"
 #include "morvane/view.h"
 
 namespace morvane {

@@ -15,6 +15,7 @@
 #include <tuple>
 #include <vector>
 
+#include "morvane/wireframe.h"
 #include "platform/imagecontrol.h"
 #include "platform/pagecontrol.h"
 #include "platform/scrollbar.h"

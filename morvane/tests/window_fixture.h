@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "model_files.h"
+#include "morvane/deform.h"
 #include "platform/cursor.h"
 #include "platform/scrollbar.h"
 #include "testing/scroll.h"

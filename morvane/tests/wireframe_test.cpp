@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "morvane/view.h"
+#include "morvane/wireframe.h"
 
 namespace morvane {
 namespace {

@@ -1,9 +1,7 @@
 #include "window/mainform.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -14,15 +12,12 @@
 #include <QStatusBar>
 #include <QStringDecoder>
 #include <QTimer>
-#include <QUrl>
 
-#include "platform/cursor.h"
-#include "platform/dialogs.h"
+#include "morvane/deform.h"
 #include "platform/imagecontrol.h"
 #include "platform/language.h"
 #include "platform/pagecontrol.h"
 #include "platform/scrollbar.h"
-#include "shared/about.h"
 #include "shared/clearimage.h"
 #include "shared/text.h"
 #include "window/busy.h"
@@ -78,39 +73,10 @@ constexpr Hint kFetchHint{"「HOLD」ボタンで保存しておいた状態を�
 constexpr const char* kExitHint = "ｱﾌﾟﾘｹｰｼｮﾝの終了";
 constexpr const char* kAboutHint = "ﾌﾟﾛｸﾞﾗﾑ情報を表示";
 
-// The questions of the File menu.
-constexpr shared::Text kConfirmCaption{"確認", "Confirmation"};
-constexpr shared::Text kTransferQuestion{"データを転送します。\nよろしいですか？",
-                                         "This command will transfer current data to modeler.\nAre you sure?"};
-constexpr shared::Text kResetQuestion{"データを読み直します。\n編集中のデータは全て失われます\nよろしいですか？",
-                                      "This command will reload data.\nCurrent data will be abandoned.\nAre you sure?"};
-constexpr shared::Text kOverwriteQuestion{"このファイルは既に存在しています\n上書きしますか？",
-                                          "This file already exists.\nDo you overwrite?"};
-constexpr shared::Text kOverwriteCaption{"上書き保存", "Overwrite,Save"};
-
 // The help file the two hidden help items would open, beside the program.
 constexpr const char* kHelpFileName = "morvane-help.html";
-constexpr int kHelpContents = 3;
-constexpr int kHelpFinder = 11;
-
-// No timer works while a modal box or dialog of the program is open, so that
-// the handler that opened it finds the model and the locked files as it left
-// them. The tick is only put off: the timer stays armed and does its work
-// once the box has closed.
-bool ModalWindowOpen() { return QApplication::activeModalWidget() != nullptr; }
-
-std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
-
-// The help system: opens the help file beside the program, when there is one.
-// The items are never visible, so nothing offers this to the user.
-void HelpCommand(const QString& helpFile, int command) {
-  if (!QFile::exists(helpFile)) return;
-  QUrl url = QUrl::fromLocalFile(helpFile);
-  if (command == kHelpFinder) url.setFragment("index");
-  QDesktopServices::openUrl(url);
-}
 
 }  // namespace
 
@@ -467,208 +433,6 @@ void TMainForm::EnableModelCommands(bool enabled) {
   for (QAction* item : {SaveItem, ChangeObjItem, TransferItem, ResetItem, FrontItem, BackItem,
                         LeftItem, RightItem, TopItem, BottomItem})
     item->setEnabled(enabled);
-}
-
-bool TMainForm::ConfirmCommand(const shared::Text& question) { return Confirm(question, kConfirmCaption); }
-
-bool TMainForm::Confirm(const shared::Text& question, const shared::Text& caption, bool exclamation) {
-  platform::MessageBeep(platform::MsgIcon::Question);
-  return platform::MessageBox(question.In(doc_.languageId), caption.In(doc_.languageId),
-                              platform::MsgButtons::YesNo,
-                              exclamation ? platform::MsgIcon::Exclamation
-                                          : platform::MsgIcon::Question) == platform::MsgResult::Yes;
-}
-
-QString TMainForm::ExecuteFileDialog(FileDialog& dialog) {
-  if (dialog.InitialDir.isEmpty()) {
-    std::string folder;
-    shared::ReadModelerFolder(folder, shared::kModelDataFolder);  // a failed lookup leaves it empty
-    dialog.InitialDir = QFile::decodeName(folder.c_str());
-  }
-  dialog.FileName.clear();
-  return dialog.Execute() ? dialog.FileName : QString();
-}
-
-// ---------------------------------------------------------------------------
-// File and Help menus
-
-void TMainForm::LoadItemClick() {
-  const QString chosen = ExecuteFileDialog(*OpenDialog);
-  if (!chosen.isEmpty()) {
-    HandoffContext context = Handoff();
-    LoadModelFile(context, LocalPath(chosen));
-    doc_.hold = HoldRing{};
-  }
-  ResetDeformControls();
-}
-
-void TMainForm::SaveItemClick() {
-  for (;;) {
-    const QString chosen = ExecuteFileDialog(*SaveDialog);
-    if (chosen.isEmpty()) return;
-    const std::string path = SavePathWithExtension(LocalPath(chosen));
-    if (shared::CanOpenFile(path) == shared::kSuccess &&
-        !Confirm(kOverwriteQuestion, kOverwriteCaption, /*exclamation=*/true))
-      continue;
-    HandoffContext context = Handoff();
-    SaveModelFile(context, path);
-    return;
-  }
-}
-
-void TMainForm::TransferItemClick() {
-  if (!ConfirmCommand(kTransferQuestion)) return;
-  HandoffContext context = Handoff();
-  TransferToModeler(context);
-  shared::LockTempFiles(doc_.lock, doc_.languageId);
-}
-
-void TMainForm::ResetItemClick() {
-  if (!ConfirmCommand(kResetQuestion)) return;
-  HandoffContext context = Handoff();
-  if (RestoreBackup(context) != shared::kSuccess) return;
-  FetchButton->setEnabled(false);
-  doc_.hold = HoldRing{};
-  ResetDeformControls();
-}
-
-void TMainForm::FileExit() {
-  shared::ReleaseMesh(doc_.model, 0);
-  close();
-}
-
-void TMainForm::HelpAbout() {
-  shared::TAboutBox box(shared::AboutProgram::Morvane, doc_.languageId, this);
-  box.exec();
-}
-
-void TMainForm::HelpItemClick() { HelpCommand(helpFile_, kHelpContents); }
-void TMainForm::TopicItemClick() { HelpCommand(helpFile_, kHelpFinder); }
-
-void TMainForm::FormDestroy() { RemoveWorkingFiles(doc_.model, doc_.lock); }
-
-// ---------------------------------------------------------------------------
-// The pipeline
-
-void TMainForm::FileDemonTimer() {
-  if (ModalWindowOpen()) return;
-  const int16_t which = shared::CheckPendingInput();
-  if (which < 0) {
-    EndBusy();
-    return;
-  }
-  platform::SetScreenCursor(platform::crAppStart);
-  shared::UnlockTempFiles(doc_.lock);  // the import replaces the working file
-  BeginBusy();
-  // A new model from the modeler takes the HOLD snapshots with it, and the
-  // ring starts empty again, as after Load and Reset; a re-import of the
-  // same model with another current object keeps them.
-  shared::ReleaseMesh(doc_.model, static_cast<uint8_t>(which));
-  if (which == 0) {
-    doc_.hold = HoldRing{};
-    FetchButton->setEnabled(false);
-  }
-  doc_.settings.ResetAxisValues(kCurrentSettings);
-  ArmTimer(*TmpTimer);
-  FileDemon->stop();
-}
-
-void TMainForm::TmpTimerTimer() {
-  if (ModalWindowOpen()) return;
-  HandoffContext context = Handoff();
-  if (ImportModel(context) != shared::kSuccess) {
-    EndBusy();
-    EnableModelCommands(false);
-    HoldButton->setEnabled(false);
-    FetchButton->setEnabled(false);
-    return;
-  }
-  platform::SetScreenCursor(platform::crAppStart);
-  TmpTimer->stop();
-  EnableModelCommands(true);
-  HoldButton->setEnabled(true);
-  if (doc_.hold.holdCount != 0) FetchButton->setEnabled(true);
-  MeasureAndFit(doc_.model, doc_.extents, doc_.camera, ScaleScrollBar->Position());
-  ResetView();
-  doc_.focusCode = kFocusNone;
-  // The import reset the current settings; the reverse boxes kept their state.
-  AlignReverseFlags();
-  ArmTimer(*DrawDemon);
-  ArmTimer(*FileDemon);
-}
-
-void TMainForm::ProcessDemonTimer() {
-  if (ModalWindowOpen()) return;
-  ProcessDemon->stop();
-  platform::SetScreenCursor(platform::crAppStart);
-  const Axis axis = CheckedAxis();
-  const SettingsTable& settings = doc_.settings;
-  QWidget* page = WorkPageControl->ActivePage();
-  // Twist and spread take the change since the last commit; wave and zigzag
-  // take the new and the applied values and remove the applied effect.
-  if (page == TwisterTabSheet) {
-    const uint8_t side = settings.GetTwistReverse(kAppliedSettings, axis);
-    Twist(doc_.model, doc_.extents, axis,
-          TwisterScrollBar->Position() - settings.GetTwistAngle(kAppliedSettings, axis, side),
-          settings.GetTwistReverse(kCurrentSettings, axis));
-  } else if (page == SpreadTabSheet) {
-    const uint8_t side = settings.GetSpreadReverse(kAppliedSettings, axis);
-    Spread(doc_.model, doc_.extents, axis,
-           SpreadScrollBar->Position() - settings.GetSpreadAmount(kAppliedSettings, axis, side),
-           settings.GetSpreadReverse(kCurrentSettings, axis));
-  } else if (page == WavingTabSheet) {
-    Wave(doc_.model, doc_.extents, axis, WavingHeight->Position(), WavingCycle->Position(),
-         WavingLag->Position(), settings.GetWaveHeight(kAppliedSettings, axis),
-         settings.GetWaveCount(kAppliedSettings, axis), settings.GetWaveLag(kAppliedSettings, axis));
-  } else {
-    Zigzag(doc_.model, doc_.extents, axis, ZigzagHeight->Position(), ZigzagCycle->Position(),
-           ZigzagLag->Position(), settings.GetZigzagHeight(kAppliedSettings, axis),
-           settings.GetZigzagCount(kAppliedSettings, axis),
-           settings.GetZigzagLag(kAppliedSettings, axis), doc_.rebaseFlag);
-  }
-  ArmTimer(*DrawDemon);
-}
-
-void TMainForm::DrawDemonTimer() {
-  if (ModalWindowOpen()) return;
-  RedrawView();
-  FocusCurrentControl();
-  DrawDemon->stop();
-  EndBusy();
-}
-
-void TMainForm::BeginBusy() { morvane::BeginBusy(*FileDemon); }
-
-void TMainForm::EndBusy() { morvane::EndBusy(*FileDemon, *this); }
-
-QWidget* TMainForm::FocusControl(uint8_t code) const {
-  switch (code) {
-    case kFocusScale: return ScaleScrollBar;
-    case kFocusTwister: return TwisterScrollBar;
-    case kFocusTwisterReverse: return TwisterReverse;
-    case kFocusSpread: return SpreadScrollBar;
-    case kFocusSpreadReverse: return SpreadReverse;
-    case kFocusWavingHeight: return WavingHeight;
-    case kFocusWavingCycle: return WavingCycle;
-    case kFocusWavingLag: return WavingLag;
-    case kFocusZigzagHeight: return ZigzagHeight;
-    case kFocusZigzagCycle: return ZigzagCycle;
-    case kFocusZigzagLag: return ZigzagLag;
-    default: return nullptr;
-  }
-}
-
-void TMainForm::FocusCurrentControl() {
-  if (!isActiveWindow()) return;
-  QWidget* control = FocusControl(doc_.focusCode);
-  // A control on a page that is not shown is not visible either.
-  if (!control || !control->isVisible() || !control->isEnabled()) return;
-  control->setFocus(Qt::OtherFocusReason);
-}
-
-void TMainForm::ResetView() {
-  ResetCamera(doc_.camera);
-  ArmTimer(*DrawDemon);
 }
 
 }  // namespace morvane

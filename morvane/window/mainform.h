@@ -16,6 +16,13 @@
 //
 // The components are public, as the handlers of the other units (the
 // deformation controls, HOLD/FETCH, the view, the object list) reach them.
+//
+// mainform.cpp builds the window; the handlers are grouped by what they serve:
+//   filecommands.cpp    the File and Help menus
+//   timers.cpp          the four timers, the busy marker, the focus
+//   deformcontrols.cpp  axis buttons, pages, deformation bars, reverse boxes,
+//                       HOLD/FETCH, Change Object
+//   viewcontrols.cpp    the View menu, the drag pads, the scale bar
 
 #include <QMainWindow>
 

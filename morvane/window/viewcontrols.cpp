@@ -1,6 +1,7 @@
 // The main window's view commands: the six fixed views of the View menu, the
 // pan and rotate pads, and the scale bar.
 
+#include "morvane/wireframe.h"
 #include "platform/imagecontrol.h"
 #include "window/busy.h"
 #include "window/mainform.h"

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "shared/modelfile.h"
+#include "stelvik/geometry.h"
 
 namespace stelvik {
 namespace {

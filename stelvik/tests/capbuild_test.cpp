@@ -9,6 +9,10 @@
 #include "literal_build.h"
 #include "platform/canvas.h"
 #include "stelvik/capbuild.h"
+#include "stelvik/distancemap.h"
+#include "stelvik/edgenetwork.h"
+#include "stelvik/geometry.h"
+#include "stelvik/lists.h"
 #include "test_raster.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "stelvik/geometry.h"
 #include "stelvik/solid.h"
 #include "test_raster.h"
 

@@ -9,8 +9,8 @@ namespace {
 // The worker's body: every stage of the build, then the end is posted.
 void RunDivide(OutlineDocument& doc, const PixelSnapshot& raster,
                const std::atomic<bool>& cancelRequested,
-               const TheThread::ProgressReport& progressReport,
-               const TheThread::BuildFinished& buildFinished,
+               const CapBuildWorker::ProgressReport& progressReport,
+               const CapBuildWorker::BuildFinished& buildFinished,
                const std::function<void()>& beforeBuild) {
   if (beforeBuild) beforeBuild();
   BuildMonitor monitor(cancelRequested, progressReport);
@@ -19,18 +19,19 @@ void RunDivide(OutlineDocument& doc, const PixelSnapshot& raster,
 
 }  // namespace
 
-TheThread::TheThread(OutlineDocument& doc, PixelSnapshot raster,
-                     const std::atomic<bool>& cancelRequested, ProgressReport progressReport,
-                     BuildFinished buildFinished, std::function<void()> beforeBuild)
+CapBuildWorker::CapBuildWorker(OutlineDocument& doc, PixelSnapshot raster,
+                               const std::atomic<bool>& cancelRequested,
+                               ProgressReport progressReport, BuildFinished buildFinished,
+                               std::function<void()> beforeBuild)
     : thread_([&doc, raster = std::move(raster), &cancelRequested,
                progressReport = std::move(progressReport), buildFinished = std::move(buildFinished),
                beforeBuild = std::move(beforeBuild)] {
         RunDivide(doc, raster, cancelRequested, progressReport, buildFinished, beforeBuild);
       }) {}
 
-TheThread::~TheThread() { WaitFor(); }
+CapBuildWorker::~CapBuildWorker() { WaitFor(); }
 
-void TheThread::WaitFor() {
+void CapBuildWorker::WaitFor() {
   if (thread_.joinable()) thread_.join();
 }
 

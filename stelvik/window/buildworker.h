@@ -1,5 +1,5 @@
 #pragma once
-// The cap-build worker: one thread per Divide, running RunDivide on the
+// The cap-build worker: one thread per Divide, running RunCapBuild on the
 // outline document and the raster the window drew. While it runs it owns the
 // document's cap lists and FirstMidpoint and reads the points and Extremes;
 // the window leaves all of them alone until the worker has ended.
@@ -10,10 +10,11 @@
 #include <thread>
 
 #include "stelvik/capbuild.h"
+#include "stelvik/lists.h"
 
 namespace stelvik {
 
-class TheThread {
+class CapBuildWorker {
  public:
   // Both run on the worker thread: pass them on to the GUI thread.
   using ProgressReport = std::function<void(int32_t)>;
@@ -21,13 +22,13 @@ class TheThread {
 
   // Starts the build at once. `beforeBuild`, when set, runs on the worker
   // first (tests hold a build there).
-  TheThread(OutlineDocument& doc, PixelSnapshot raster, const std::atomic<bool>& cancelRequested,
-            ProgressReport progressReport, BuildFinished buildFinished,
-            std::function<void()> beforeBuild = {});
+  CapBuildWorker(OutlineDocument& doc, PixelSnapshot raster,
+                 const std::atomic<bool>& cancelRequested, ProgressReport progressReport,
+                 BuildFinished buildFinished, std::function<void()> beforeBuild = {});
   // Waits for the end of the build.
-  ~TheThread();
-  TheThread(const TheThread&) = delete;
-  TheThread& operator=(const TheThread&) = delete;
+  ~CapBuildWorker();
+  CapBuildWorker(const CapBuildWorker&) = delete;
+  CapBuildWorker& operator=(const CapBuildWorker&) = delete;
 
   // Returns once the worker has ended.
   void WaitFor();

@@ -10,8 +10,14 @@
 // to, the drawing of the outline, the background bitmap and the colours,
 // the cap build on a worker thread and the hand-off to the modeler.
 //
-// The components are public: the English captions (unit Joint) and the
+// The components are public: the English captions (captions.cpp) and the
 // tests reach them.
+//
+// mainform.cpp builds the window; the handlers are grouped by what they serve:
+//   editor.cpp         the editor's state machine: clicks, drags, the popup menu
+//   images.cpp         the hit map, drawing, colours, the background bitmap, New
+//   buildcommands.cpp  Divide and its worker, the depth bars, Transfer
+// messages.h holds the boxes they show.
 
 #include <QFrame>
 #include <QImage>
@@ -30,6 +36,7 @@
 #include "stelvik/capbuild.h"
 #include "stelvik/drawing.h"
 #include "stelvik/hitmap.h"
+#include "stelvik/lists.h"
 
 class QAction;
 class QGroupBox;
@@ -48,11 +55,19 @@ class ScrollBar;
 namespace stelvik {
 
 class TProcessBox;
-class TheThread;
+class CapBuildWorker;
 
 // The outline extruder's one document and the editor's state. Made with the
 // window (the background's file name empty, Extremes all zero) and released
 // with it.
+// Colours and places the window's units share.
+inline constexpr platform::TColor kBlack = 0x000000;
+inline constexpr platform::TColor kWhite = 0xFFFFFF;
+// The colour of the scroll box, the plain surface's fill.
+inline constexpr platform::TColor kScrollBoxColor = kBlack;
+// Where the surface that is not current waits, out of sight.
+inline constexpr int kAway = -10000;
+
 struct Document {
   OutlineDocument outline;
   int16_t LanguageId = 0;  // read once at start; 1041 selects the Japanese texts
@@ -244,7 +259,7 @@ class TMainForm : public QMainWindow {
 
   Document doc_;
   outline::TempFileHandle tempFile_;
-  std::unique_ptr<TheThread> worker_;
+  std::unique_ptr<CapBuildWorker> worker_;
   uint64_t buildNumber_ = 0;  // of the running build; 0 when none runs
   uint64_t lastBuild_ = 0;
   std::function<void()> beforeBuild_;

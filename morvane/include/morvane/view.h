@@ -1,21 +1,17 @@
 #pragma once
-// The deformer's view and deformations: the measure of the current object,
-// the camera that projects it onto the view image, the wireframe drawing, and
-// the four deformations twist, spread, wave and zigzag.
+// The deformer's view: the measure of the current object and the camera that
+// projects it onto the view image, with the pads that turn and pan it.
 //
-// Numeric rules, used throughout: a computed coordinate is formed from
-// single-precision copies of the integer inputs with double-precision
-// trigonometry and products, rounded to single precision and truncated toward
-// zero back to Fixed16 (saturating at the int32 range); pixels are rounded
-// half away from zero. Degrees and turns convert with 3.14159 and 6.28318,
-// not with the exact pi, and the figures depend on it (a wave crest of one
-// unit reaches 65535, not 65536).
+// Numeric rules, here and in the wireframe and the deformations: a computed
+// coordinate is formed from single-precision copies of the integer inputs
+// with double-precision trigonometry and products, rounded to single
+// precision and truncated toward zero back to Fixed16 (saturating at the
+// int32 range); pixels are rounded half away from zero. Degrees and turns
+// convert with 3.14159 and 6.28318, not with the exact pi, and the figures
+// depend on it (a wave crest of one unit reaches 65535, not 65536).
 
-#include <array>
 #include <cstdint>
 
-#include "morvane/deformsettings.h"
-#include "platform/canvas.h"
 #include "shared/modelstate.h"
 
 namespace morvane {
@@ -119,56 +115,5 @@ void RotatePoint(const shared::MeshVertex& source, shared::MeshVertex& target, d
 void ProjectVertices(shared::ModelState& model, const MeshExtents& extents,
                      const ViewCamera& camera, int imageWidth = kObjectImageWidth,
                      int imageHeight = kObjectImageHeight);
-
-// ---- Drawing ---------------------------------------------------------------------
-
-// The flagged edges of the triangles that face the viewer, in yellow, between
-// the screen points that ProjectVertices filled. A triangle whose rotated
-// corners, in whole model units, turn clockwise on the screen faces away and
-// is skipped; one seen edge-on (or smaller than a unit) is drawn.
-void DrawWireframe(platform::Canvas& canvas, const shared::ModelState& model,
-                   const MeshExtents& extents, const ViewCamera& camera);
-
-// The canonical view's name in white at the top left; nothing for other angles.
-void DrawViewName(platform::Canvas& canvas, const ViewCamera& camera);
-
-// The whole view: the canvas cleared black and, with a model, the projected
-// wireframe and the view's name.
-void DrawPreview(platform::Canvas& canvas, shared::ModelState& model, const MeshExtents& extents,
-                 const ViewCamera& camera);
-
-// ---- Deformations --------------------------------------------------------------
-// Each reads the base vertices and the extents and writes the current
-// vertices; with no model, or a zero extent where one divides, it writes
-// nothing.
-
-// Turns the object about the axis through the centre by an angle growing
-// linearly from 0 at the minimum of the axis (reverse: the maximum) to delta
-// degrees at the other end. On Y the angle is negated.
-void Twist(shared::ModelState& model, const MeshExtents& extents, Axis axis, int32_t delta,
-           uint8_t reverse);
-
-// Scales one coordinate about the centre by a factor growing exponentially
-// along the profile axis: 1 at its minimum (reverse: maximum), about k at the
-// other end, where k = delta + 1, or 1 / (1 - delta) for a negative delta.
-void Spread(shared::ModelState& model, const MeshExtents& extents, Axis axis, int32_t delta,
-            uint8_t reverse);
-
-// target := (source - centre) * scale + centre on each axis.
-void ScalePoint(const shared::MeshVertex& source, shared::MeshVertex& target,
-                const std::array<double, 3>& scale, const MeshExtents& extents);
-
-// Displaces one coordinate by a sine along the profile axis: adds the new
-// wave and removes the applied one, in one step from the base vertices.
-void Wave(shared::ModelState& model, const MeshExtents& extents, Axis axis, int32_t newHeight,
-          int32_t newCount, int32_t newLag, int32_t appliedHeight, int32_t appliedCount,
-          int32_t appliedLag);
-
-// Displaces one coordinate by a triangle wave along the profile axis. With
-// the rebase flag set it first removes the applied zigzag from the base
-// vertices in place, and clears the flag once it has reached its vertex loop.
-void Zigzag(shared::ModelState& model, const MeshExtents& extents, Axis axis, int32_t newHeight,
-            int32_t newCount, int32_t newLag, int32_t appliedHeight, int32_t appliedCount,
-            int32_t appliedLag, uint8_t& rebaseFlag);
 
 }  // namespace morvane

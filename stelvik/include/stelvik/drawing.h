@@ -10,8 +10,8 @@
 #include <cstdint>
 
 #include "platform/canvas.h"
-#include "stelvik/capbuild.h"
 #include "stelvik/hitmap.h"
+#include "stelvik/lists.h"
 
 namespace stelvik {
 

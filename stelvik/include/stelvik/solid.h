@@ -9,7 +9,7 @@
 
 #include "outline/tempfile.h"
 #include "shared/status.h"
-#include "stelvik/capbuild.h"
+#include "stelvik/lists.h"
 
 namespace stelvik {
 

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "stelvik/capbuild.h"
+#include "stelvik/distancemap.h"
+#include "stelvik/edgenetwork.h"
+#include "stelvik/lists.h"
 
 namespace literal {
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "stelvik/capbuild.h"
+#include "stelvik/lists.h"
 
 namespace testing_support {
 
