@@ -16,9 +16,11 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QtTest/QTest>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -170,6 +172,62 @@ TEST(QtTranslations, TheStandardButtonsSpeakTheLanguageOfTheCaptions) {
     EXPECT_EQ(ButtonTexts(c.buttons), c.texts) << c.languageId;
   }
   SelectQtTranslations(GetSystemDefaultLangID());
+}
+
+// The layout check that the programs' window tests rely on finds each kind of
+// fault, and nothing in a sound layout.
+TEST(LayoutFaults, FindsOverlapsFrameLinesCaptionsAndClippedTexts) {
+  QDialog window;
+  window.resize(300, 200);
+  auto* box = new QGroupBox("Background", &window);
+  box->setObjectName("Box");
+  box->setGeometry(10, 0, 145, 60);
+  const int insideTop = GroupBoxInside(*box).top();
+  ASSERT_EQ(insideTop, 8);  // below the line of a 12-pixel font's caption
+  auto* load = new QPushButton("BMP Load", box);
+  load->setObjectName("Load");
+  load->setGeometry(8, 16, 65, 25);
+  auto* clear = new QPushButton("BMP Clear", box);
+  clear->setObjectName("Clear");
+  clear->setGeometry(73, 16, 63, 25);
+  auto* list = new QListWidget(&window);
+  list->setObjectName("List");
+  list->setGeometry(160, 0, 130, 100);
+  list->addItem("cube");
+  auto* label = new QLabel("Division", &window);
+  label->setObjectName("Label");
+  label->setGeometry(10, 70, 100, 16);
+  auto* hidden = new QLabel("PointX", &window);
+  hidden->setGeometry(10, 70, 10, 10);  // over the label, but hidden on purpose
+  hidden->hide();
+  ASSERT_THAT(test::LayoutFaults(window), ::testing::IsEmpty());
+
+  struct Case {
+    std::function<void()> spoil;
+    const char* fault;  // the start of the one fault expected
+  };
+  const Case cases[] = {
+      {[&] { clear->move(72, 16); }, "Load: (8, 16) 65 x 25 overlaps Clear"},
+      {[&] { load->move(8, 35); }, "Load: (8, 35) 65 x 25 is not inside the frame line of Box"},
+      {[&] { load->move(1, 16); }, "Load: (1, 16) 65 x 25 is not inside the frame line of Box"},
+      {[&] { load->move(8, insideTop + 1); }, "Load: (8, 9) 65 x 25 overlaps the caption of Box"},
+      {[&] { clear->resize(30, 25); }, "Clear: \"BMP Clear\" needs"},
+      {[&] { label->resize(30, 16); }, "Label: \"Division\" needs"},
+      {[&] { label->resize(100, 10); }, "Label: \"Division\" needs"},
+      {[&] { list->item(0)->setSizeHint(QSize(0, 6)); }, "List: \"cube\" needs"},
+      {[&] { label->move(10, 190); }, "Label: (10, 190) 100 x 16 leaves"},
+  };
+  for (const Case& c : cases) {
+    const QRect loadAt = load->geometry(), clearAt = clear->geometry(), labelAt = label->geometry();
+    c.spoil();
+    const std::vector<std::string> faults = test::LayoutFaults(window);
+    ASSERT_EQ(faults.size(), 1u) << c.fault << "\n" << ::testing::PrintToString(faults);
+    EXPECT_EQ(faults[0].rfind(c.fault, 0), 0u) << faults[0];
+    load->setGeometry(loadAt);
+    clear->setGeometry(clearAt);
+    label->setGeometry(labelAt);
+    list->item(0)->setSizeHint(QSize());
+  }
 }
 
 }  // namespace

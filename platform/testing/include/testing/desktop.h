@@ -4,6 +4,7 @@
 // system shows, the layout of the controls and the fit of their texts,
 // where a box opens, and input that reaches a window the same way on both.
 
+#include <QGuiApplication>
 #include <QPoint>
 #include <QString>
 #include <QWidget>
@@ -20,6 +21,10 @@ bool OnOffscreenPlatform();
 // name property (_NET_WM_NAME) as the server holds it, elsewhere the title of
 // the platform window. Empty for a window that is not shown.
 std::string ShownTitle(const QWidget& window);
+
+// The titles of every top-level window on the X server, of any program, as
+// ShownTitle reads them; empty on other platforms.
+std::vector<std::string> XServerWindowTitles();
 
 // Asks the window system to make the shown window the active one and waits
 // until it is (QApplication::setActiveWindow does not reach an X server).
@@ -51,6 +56,12 @@ bool SaveScreenshot(QWidget& window, const QString& path);
 
 // For a test that holds only on the offscreen platform: skipped on a window
 // system, with the reason.
-#define SKIP_UNLESS_OFFSCREEN(reason)                                            \
-  if (!::platform::test::OnOffscreenPlatform())                                 \
+#define SKIP_UNLESS_OFFSCREEN(reason)            \
+  if (!::platform::test::OnOffscreenPlatform()) \
   GTEST_SKIP() << "needs the offscreen platform: " << reason
+
+// For a test that needs a real X server (scripts/xtests runs it there):
+// skipped elsewhere, with the reason.
+#define SKIP_UNLESS_X_SERVER(reason)                                    \
+  if (::QGuiApplication::platformName() != QLatin1String("xcb"))        \
+  GTEST_SKIP() << "needs an X server (QT_QPA_PLATFORM=xcb): " << reason
