@@ -20,7 +20,6 @@ int WinMain(int argc, char** argv) {
   }
   platform::Application application(argc, argv);
   QApplication::setApplicationName("Morvane");
-  QApplication::setApplicationDisplayName("Morvane");
   instance.Create();  // without it the program runs on, unmarked
   std::unique_ptr<TMainForm> mainForm;
   try {
