@@ -24,7 +24,6 @@ int WinMain(int argc, char** argv) {
   platform::Application application(argc, argv);
   instance.Create();  // without it the program runs on, unmarked
   QApplication::setApplicationName(kTitle);
-  QApplication::setApplicationDisplayName(kTitle);
   std::unique_ptr<TMainForm> mainForm;
   // An exception that escapes the loop is shown; then the mutex goes, and
   // the outline lists are emptied once the worker, which reads them, has ended.

@@ -2,6 +2,12 @@
 // background bitmap, File > New and Help, then the lists, the states, the
 // captions and the pixels checked.
 
+#include <QApplication>
+#include <QFontInfo>
+#include <QMessageBox>
+#include <gmock/gmock.h>
+
+#include "platform/fonts.h"
 #include "window_fixture.h"
 
 namespace stelvik::window_test {
@@ -78,14 +84,46 @@ TEST(WindowLanguage, AJapaneseSystemKeepsTheJapaneseTexts) {
   EXPECT_EQ(form.DivideItem->text(), QString::fromUtf8("分割"));
   EXPECT_EQ(form.windowTitle(), "Stelvik");
 
-  // Its refusals speak Japanese too.
+  // Its refusals and questions speak Japanese too, Qt's buttons included.
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-  ModalScript script({ModalScript::Press(MsgResult::Ok)});
+  QStringList buttons;
+  const auto readButtons = [&buttons] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+      for (QAbstractButton* button : box->buttons()) buttons << button->text();
+  };
+  ModalScript script({ModalScript::Press(MsgResult::Ok), ModalScript::Press(MsgResult::Cancel, readButtons)});
   for (Point p : {Point{50, 50}, Point{150, 50}, Point{150, 150}, Point{100, 20}})
     QTest::mouseClick(form.Image, Qt::LeftButton, {}, QPoint(p.x, p.y));
-  ASSERT_EQ(script.Boxes().size(), 1u);
+  QTest::mouseClick(form.BmpLoad, Qt::LeftButton);
+  ASSERT_EQ(script.Boxes().size(), 2u);
   EXPECT_EQ(script.Boxes()[0], (Shown{"エラー", "ラインが交差しています。", platform::MsgIcon::Exclamation}));
+  EXPECT_EQ(script.Boxes()[1].caption, "確認");
+  buttons.sort();
+  EXPECT_EQ(buttons, QStringList({"OK", "キャンセル"}));
+}
+
+// What a user sees on a desktop, in either language: the title alone, plain
+// separators, every control inside its frame below the caption, clear of the
+// others, every text within its control, the layout's fixed-pitch font on
+// the vertex-mode buttons.
+TEST(WindowLayout, HoldsEveryControlAndTextInBothLanguages) {
+  for (const char* locale : {"ja_JP.UTF-8", "en_US.UTF-8"}) {
+    SCOPED_TRACE(locale);
+    ::setenv("LC_ALL", locale, 1);
+    TMainForm form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(platform::test::ShownTitle(form), "Stelvik");
+    for (QAction* separator : {form.N1, form.N2, form.N4}) {
+      EXPECT_TRUE(separator->isSeparator());
+      EXPECT_EQ(separator->text(), "");
+    }
+    EXPECT_THAT(platform::test::LayoutFaults(form), ::testing::IsEmpty());
+    for (QRadioButton* button : {form.OpRadioButton0, form.OpRadioButton1, form.OpRadioButton2})
+      EXPECT_EQ(QFontInfo(button->font()).family(), QFontInfo(platform::FixedPitchUiFont()).family());
+  }
+  ::setenv("LC_ALL", "C.UTF-8", 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -164,10 +202,26 @@ TEST_F(Window, RefusesABitmapItCannotUseAndChangesNothing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ModalScript script({ModalScript::Press(MsgResult::Ok), ModalScript::ChooseFile(QString::fromStdString(dir / c.name)),
-                        ModalScript::Press(MsgResult::Ok)});
+    // The dialog and the box open over the window, the box also after the
+    // dialog has gone and left no window active.
+    bool dialogOver = false, boxOver = false;
+    const auto overWindow = [&](bool& over) {
+      return [&] {
+        const QWidget* shown = QApplication::activeModalWidget();
+        over = shown && platform::test::LiesOver(*shown, *form);
+      };
+    };
+    const ModalScript::Step chooseFile = ModalScript::ChooseFile(QString::fromStdString(dir / c.name));
+    ModalScript script({ModalScript::Press(MsgResult::Ok),
+                        [&](QWidget* dialog) {
+                          overWindow(dialogOver)();
+                          chooseFile(dialog);
+                        },
+                        ModalScript::Press(MsgResult::Ok, overWindow(boxOver))});
     QTest::mouseClick(form->BmpLoad, Qt::LeftButton);
     EXPECT_TRUE(script.Done());
+    EXPECT_TRUE(dialogOver);
+    EXPECT_TRUE(boxOver);
     ASSERT_EQ(script.Boxes().size(), 2u);
     EXPECT_EQ(script.Boxes()[1], c.box);
     EXPECT_EQ(&image(), form->Image);
@@ -215,13 +269,16 @@ TEST_F(Window, NewEmptiesEverythingAndRestoresTheDefaults) {
 
 TEST_F(Window, VersionShowsTheAboutBox) {
   std::string caption;
-  platform::test::ModalWatcher watcher([&caption](QWidget* window) {
-    caption = window->windowTitle().toStdString();
+  bool over = false;
+  platform::test::ModalWatcher watcher([&](QWidget* window) {
+    caption = platform::test::ShownTitle(*window);
+    over = platform::test::LiesOver(*window, *form);
     window->close();
   });
   MenuItem(form->HelpMenu, form->HelpAboutItem);
   EXPECT_TRUE(QTest::qWaitFor([&caption] { return !caption.empty(); }, 2000));
   EXPECT_EQ(caption, "About Stelvik");
+  EXPECT_TRUE(over);
 }
 
 }  // namespace
