@@ -105,6 +105,16 @@ TEST(WindowStyle, ASeparatorIsAPlainLineWhateverItsText) {
   EXPECT_EQ(dashed->grab().toImage(), plain->grab().toImage());
 }
 
+// A family as the font database names it: by its Latin or, in some locales,
+// its Japanese name.
+bool IsFamily(const QString& shown, const char* family) {
+  const QString latin = QString::fromLatin1(family);
+  if (shown == latin) return true;
+  if (latin == QLatin1String("IPAPGothic")) return shown == QString::fromUtf8("IPA Pゴシック");
+  if (latin == QLatin1String("IPAGothic")) return shown == QString::fromUtf8("IPAゴシック");
+  return false;
+}
+
 TEST(UiFonts, TheJapaneseGothicFontsAtTwelvePixels) {
   struct Case {
     QFont font;
@@ -114,7 +124,8 @@ TEST(UiFonts, TheJapaneseGothicFontsAtTwelvePixels) {
   for (const Case& c : {Case{UiFont(), kUiFontFamily, false},
                         Case{FixedPitchUiFont(), kFixedPitchUiFontFamily, true}}) {
     const QFontInfo shown(c.font);
-    EXPECT_EQ(shown.family(), c.family) << "not installed? scripts/setup installs fonts-ipafont-gothic";
+    EXPECT_TRUE(IsFamily(shown.family(), c.family))
+        << shown.family().toStdString() << ": not installed? scripts/setup installs fonts-ipafont-gothic";
     EXPECT_EQ(shown.pixelSize(), 12);
     // Half-width letters of one width in the fixed-pitch font only.
     const QFontMetrics metrics(c.font);
@@ -135,7 +146,7 @@ TEST(UiFonts, EveryKindOfWindowAndControlGetsTheUiFont) {
   for (QWidget* widget : widgets) {
     widget->ensurePolished();
     const QFontInfo shown(widget->font());
-    EXPECT_EQ(shown.family(), kUiFontFamily) << widget->metaObject()->className();
+    EXPECT_TRUE(IsFamily(shown.family(), kUiFontFamily)) << widget->metaObject()->className();
     EXPECT_EQ(shown.pixelSize(), kUiFontPixels) << widget->metaObject()->className();
   }
 }
