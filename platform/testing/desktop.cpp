@@ -9,7 +9,6 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QStackedWidget>
 #include <QStyleOptionButton>
 #include <QTabBar>
@@ -260,17 +259,6 @@ bool LiesOver(const QWidget& box, const QWidget& owner) {
   const QWidget* parent = box.parentWidget();
   return parent && parent->window() == owner.window() &&
          owner.window()->frameGeometry().contains(box.frameGeometry().center());
-}
-
-bool SaveScreenshot(QWidget& window, const QString& path) {
-  QPixmap shot;
-  if (!OnOffscreenPlatform() && window.screen()) {
-    const QRect frame = window.frameGeometry();
-    shot = window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-  } else {
-    shot = window.grab();
-  }
-  return !shot.isNull() && shot.save(path, "PNG");
 }
 
 }  // namespace platform::test

@@ -6,7 +6,6 @@
 
 #include <QGuiApplication>
 #include <QPoint>
-#include <QString>
 #include <QWidget>
 
 #include <string>
@@ -47,10 +46,6 @@ std::vector<std::string> LayoutFaults(const QWidget& window);
 
 // True when `box` is owned by `owner`'s window and its centre lies on it.
 bool LiesOver(const QWidget& box, const QWidget& owner);
-
-// Saves what a person sees of the window to a PNG file: on X the screen's
-// pixels of the window, elsewhere the window's rendering.
-bool SaveScreenshot(QWidget& window, const QString& path);
 
 }  // namespace platform::test
 
