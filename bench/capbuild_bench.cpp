@@ -12,7 +12,10 @@
 #include <map>
 
 #include "literal_build.h"
-#include "stelvik/mthread.h"
+#include "stelvik/capbuild.h"
+#include "stelvik/distancemap.h"
+#include "stelvik/edgenetwork.h"
+#include "stelvik/lists.h"
 #include "test_raster.h"
 
 namespace {

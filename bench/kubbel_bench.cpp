@@ -7,8 +7,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "makedata.h"
-#include "preview.h"
+#include "kubbel/boxmesh.h"
+#include "kubbel/handoff.h"
+#include "kubbel/preview.h"
 
 namespace {
 

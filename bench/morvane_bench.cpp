@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "makedata.h"
+#include "morvane/deform.h"
+#include "morvane/view.h"
+#include "morvane/wireframe.h"
 
 namespace {
 

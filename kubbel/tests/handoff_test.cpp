@@ -4,11 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "makedata.h"
+#include "kubbel/boxmesh.h"
+#include "kubbel/handoff.h"
+#include "modeler_folders.h"
 #include "platform/dialogs.h"
 #include "shared/modelfile.h"
 #include "shared/modelreader.h"
-#include "modeler_folders.h"
 #include "testing/file_size_limit.h"
 
 namespace kubbel {

@@ -1,4 +1,4 @@
-#include "preview.h"
+#include "kubbel/preview.h"
 
 #include <gtest/gtest.h>
 

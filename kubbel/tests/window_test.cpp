@@ -1,4 +1,4 @@
-#include "main.h"
+#include "window/mainform.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +16,15 @@
 #include <memory>
 #include <set>
 
+#include "modeler_folders.h"
 #include "platform/cursor.h"
+#include "platform/file.h"
 #include "platform/imagecontrol.h"
 #include "platform/language.h"
 #include "platform/scrollbar.h"
 #include "shared/modelreader.h"
 #include "testing/modal.h"
 #include "testing/scroll.h"
-#include "modeler_folders.h"
 
 namespace kubbel {
 namespace {

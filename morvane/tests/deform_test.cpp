@@ -3,7 +3,8 @@
 #include <cstdlib>
 #include <limits>
 
-#include "makedata.h"
+#include "morvane/deform.h"
+#include "morvane/view.h"
 
 namespace morvane {
 namespace {

@@ -2,7 +2,7 @@
 // its captions in both languages, and its pipeline against files that the
 // tests put into a temp folder as the modeler would.
 
-#include "main.h"
+#include "window/mainform.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,13 +21,13 @@
 #include <memory>
 
 #include "model_files.h"
-#include "padbutton.h"
 #include "platform/cursor.h"
 #include "platform/imagecontrol.h"
 #include "platform/pagecontrol.h"
 #include "platform/scrollbar.h"
-#include "reversebox.h"
 #include "shared/about.h"
+#include "window/padbutton.h"
+#include "window/reversebox.h"
 #include "window_driver.h"
 #include "window_fixture.h"
 

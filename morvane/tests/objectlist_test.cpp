@@ -9,10 +9,10 @@
 #include <gtest/gtest.h>
 
 
-#include "obj.h"
 #include "platform/file.h"
 #include "platform/scrollbar.h"
 #include "shared/modelreader.h"
+#include "window/objectlist.h"
 #include "window_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "objectorder.h"
+#include "morvane/objectorder.h"
 
 #include <gtest/gtest.h>
 

@@ -18,13 +18,14 @@
 #include <string>
 #include <vector>
 
-#include "main.h"
 #include "model_files.h"
+#include "morvane/deform.h"
 #include "platform/cursor.h"
 #include "platform/scrollbar.h"
 #include "testing/scroll.h"
 #include "testing/settings_store.h"
 #include "testing/temp_dir.h"
+#include "window/mainform.h"
 #include "window_driver.h"
 
 // A temp folder and a model-data folder named in a settings store of their

@@ -1,10 +1,18 @@
 #include "platform/application.h"
 
 #include "platform/dialogs.h"
+#include "platform/fonts.h"
+#include "platform/language.h"
+#include "platform/style.h"
+#include "platform/translations.h"
 
 namespace platform {
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+  setStyle(new WindowStyle);  // the application takes it
+  setFont(UiFont());
+  SelectQtTranslations(GetSystemDefaultLangID());
+}
 
 void Application::ShowException(const std::exception& exception) {
   MessageBox(exception.what(), QApplication::applicationName().toStdString(), MsgButtons::Ok,

@@ -1,6 +1,7 @@
 #include "platform/dialogs.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -32,13 +33,38 @@ ButtonSet ButtonsOf(MsgButtons buttons) {
   return {MsgResult::Ok, MsgResult::Ok};
 }
 
+bool Owns(const QWidget* owner, const QWidget* window) {
+  for (; window; window = window->parentWidget())
+    if (window == owner) return true;
+  return false;
+}
+
+// The program's main window: the visible main window that owns the active
+// window, or else the first visible one.
+QWidget* MainWindow() {
+  const QWidget* active = QApplication::activeWindow();
+  QWidget* first = nullptr;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (!qobject_cast<QMainWindow*>(window) || !window->isVisible()) continue;
+    if (Owns(window, active)) return window;
+    if (!first) first = window;
+  }
+  return first;
+}
+
 }  // namespace
+
+QWidget* DialogOwner() {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  if (QWidget* main = MainWindow()) return main;
+  return QApplication::activeWindow();
+}
 
 MsgResult MessageBox(const std::string& text, const std::string& caption, MsgButtons buttons,
                      MsgIcon icon) {
   if (Hook()) return Hook()(MessageBoxRequest{text, caption, buttons, icon});
 
-  QMessageBox box(QApplication::activeWindow());
+  QMessageBox box(DialogOwner());
   box.setWindowTitle(QString::fromStdString(caption));
   box.setTextFormat(Qt::PlainText);  // texts may hold file names: never markup
   box.setText(QString::fromStdString(text));

@@ -17,6 +17,7 @@
 #include <ostream>
 
 #include "platform/dialogs_qt.h"
+#include "testing/desktop.h"
 
 namespace platform::test {
 
@@ -70,7 +71,7 @@ MessageBoxAnswerer::MessageBoxAnswerer(std::initializer_list<MsgResult> presses)
 void MessageBoxAnswerer::Answer(QWidget* window) {
   auto* box = qobject_cast<QMessageBox*>(window);
   if (!box) return;
-  boxes_.push_back({box->text().toStdString(), box->windowTitle().toStdString(), ButtonsOf(*box),
+  boxes_.push_back({box->text().toStdString(), ShownTitle(*box), ButtonsOf(*box),
                     IconOf(*box)});
   const BoxAnswer answer = next_ < answers_.size() ? answers_[next_++] : CloseBox();
   QAbstractButton* button = answer.button ? box->button(ToQButton(*answer.button)) : nullptr;
@@ -143,7 +144,7 @@ ModalScript::Step ModalScript::ChooseColor(QColor color) {
 void ModalScript::Answer(QWidget* window) {
   Shown shown{"", "", MsgIcon::None, "window"};
   if (auto* box = qobject_cast<QMessageBox*>(window)) {
-    shown = {box->windowTitle().toStdString(), box->text().toStdString(), IconOf(*box), "box"};
+    shown = {ShownTitle(*box), box->text().toStdString(), IconOf(*box), "box"};
   } else if (auto* dialog = qobject_cast<QFileDialog*>(window)) {
     shown = {"", dialog->directory().absolutePath().toStdString(), MsgIcon::None, "dialog"};
   }

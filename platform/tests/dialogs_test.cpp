@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QtTest/QTest>
 
 #include "platform/cursor.h"
+#include "testing/desktop.h"
 #include "testing/modal.h"
 
 namespace {
@@ -59,9 +62,7 @@ TEST(MessageBox, BoxesBeyondTheAnswersAreRecordedAndClosed) {
 
 TEST(MessageBox, OverTheActiveWindowWithPlainTextAndTheOrdinaryPointer) {
   QWidget window;
-  window.show();
-  QApplication::setActiveWindow(&window);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ASSERT_TRUE(platform::test::Activate(window));
   SetScreenCursor(crAppStart);
 
   QWidget* parent = nullptr;
@@ -85,6 +86,66 @@ TEST(MessageBox, OverTheActiveWindowWithPlainTextAndTheOrdinaryPointer) {
   EXPECT_EQ(ScreenCursor(), crAppStart);
   EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
   SetScreenCursor(crDefault);
+}
+
+TEST(MessageBox, TheTitleIsTheCaptionAloneWhateverTheApplicationIsNamed) {
+  QApplication::setApplicationName("Stelvik");
+  for (const char* caption : {"確認", "Confirmation", "エラー", "Error"}) {
+    MessageBoxAnswerer user({MsgResult::Ok});
+    MessageBox("text", caption, MsgButtons::OkCancel, MsgIcon::Question);
+    ASSERT_EQ(user.Boxes().size(), 1u);
+    EXPECT_EQ(user.Boxes()[0].caption, caption);  // as the window system shows it
+  }
+}
+
+// Where a box opens: over the modal window in front, else over the program's
+// main window, also when no window is active (as right after a file dialog
+// closed) or when a window of its own, such as a progress box, is.
+TEST(MessageBox, OpensOverTheModalWindowElseOverTheMainWindow) {
+  QMainWindow main;
+  main.setGeometry(120, 100, 500, 360);
+  main.setAttribute(Qt::WA_ShowWithoutActivating);
+  main.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+
+  struct Seen {
+    QWidget* owner = nullptr;
+    bool liesOver = false;
+  };
+  const auto showBox = [] {
+    Seen seen;
+    platform::test::ModalWatcher watcher([&seen](QWidget* shown) {
+      seen.owner = shown->parentWidget();
+      if (seen.owner) seen.liesOver = platform::test::LiesOver(*shown, *seen.owner);
+      shown->close();
+    });
+    MessageBox("text", "Error", MsgButtons::Ok, MsgIcon::Exclamation);
+    return seen;
+  };
+
+  QApplication::setActiveWindow(nullptr);
+  Seen seen = showBox();
+  EXPECT_EQ(seen.owner, &main) << "no active window";
+  EXPECT_TRUE(seen.liesOver);
+
+  QDialog progress(&main, Qt::Tool);
+  progress.setGeometry(900, 700, 200, 60);
+  ASSERT_TRUE(platform::test::Activate(progress));
+  seen = showBox();
+  EXPECT_EQ(seen.owner, &main) << "a tool window of the program active";
+  EXPECT_TRUE(seen.liesOver);
+  progress.hide();
+
+  QDialog dialog(&main);
+  dialog.setGeometry(200, 150, 240, 200);
+  platform::test::ModalWatcher inDialog([&](QWidget* shown) {
+    if (shown != &dialog) return;
+    seen = showBox();
+    dialog.close();
+  });
+  dialog.exec();
+  EXPECT_EQ(seen.owner, &dialog) << "a modal dialog in front";
+  EXPECT_TRUE(seen.liesOver);
 }
 
 TEST(MessageBox, TheHookAnswersInsteadOfABox) {

@@ -4,6 +4,8 @@
 
 #include <QtTest/QTest>
 
+#include "testing/desktop.h"
+
 #include <string>
 #include <vector>
 
@@ -64,9 +66,9 @@ TEST_F(ImageControlTest, ShowsItsCanvasPixelForPixelAndTakesItsSize) {
 
 TEST_F(ImageControlTest, ReportsButtonsShiftStateAndCanvasPositions) {
   QTest::mousePress(&image, Qt::LeftButton, Qt::ShiftModifier, QPoint(5, 6));
-  QTest::mouseMove(&image, QPoint(9, 7));
+  platform::test::MoveMouse(image, QPoint(9, 7));
   QTest::mouseRelease(&image, Qt::LeftButton, Qt::NoModifier, QPoint(9, 7));
-  QTest::mouseMove(&image, QPoint(12, 3));
+  platform::test::MoveMouse(image, QPoint(12, 3));
   QTest::mouseClick(&image, Qt::RightButton, Qt::ControlModifier, QPoint(1, 2));
   const std::vector<Recorded> expected = {
       {"down", mbLeft, ShiftState(ssLeft | ssShift), 5, 6},

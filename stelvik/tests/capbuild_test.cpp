@@ -8,7 +8,11 @@
 
 #include "literal_build.h"
 #include "platform/canvas.h"
-#include "stelvik/mthread.h"
+#include "stelvik/capbuild.h"
+#include "stelvik/distancemap.h"
+#include "stelvik/edgenetwork.h"
+#include "stelvik/geometry.h"
+#include "stelvik/lists.h"
 #include "test_raster.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "stelvik/datactrl.h"
+#include "stelvik/geometry.h"
+#include "stelvik/solid.h"
 #include "test_raster.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "stelvik/mthread.h"
+#include "stelvik/geometry.h"
+#include "stelvik/lists.h"
 #include "test_raster.h"
 
 namespace {

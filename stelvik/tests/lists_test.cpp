@@ -4,7 +4,7 @@
 
 #include "literal_list.h"
 #include "platform/dialogs.h"
-#include "stelvik/mthread.h"
+#include "stelvik/lists.h"
 #include "test_raster.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/file.h"
 #include "shared/modelfile.h"
 #include "shared/modelreader.h"
-#include "stelvik/datactrl.h"
+#include "stelvik/solid.h"
 #include "test_raster.h"
 #include "testing/settings_store.h"
 #include "testing/temp_dir.h"

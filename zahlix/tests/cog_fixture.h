@@ -2,7 +2,7 @@
 // A wheel built as the main window builds it: the tip radius of the
 // preview, the root radius of the inside-diameter percentage p.
 
-#include "makedata.h"
+#include "zahlix/gearoutline.h"
 
 namespace zahlix::test {
 

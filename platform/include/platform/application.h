@@ -3,6 +3,10 @@
 // an exception that escapes an event handler in a box under the
 // application's title, after which the program goes on. Exceptions never
 // cross Qt's event loop.
+// It gives every window the programs' look (WindowStyle), the UI font
+// (UiFont) and Qt's texts in the system's language. The programs set the
+// application's name but never a display name, which a desktop would append
+// to every window title: the boxes' captions stand alone.
 
 #include <QApplication>
 

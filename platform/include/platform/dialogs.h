@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+class QWidget;
+
 namespace platform {
 
 enum class MsgButtons { Ok, OkCancel, YesNo };
@@ -19,7 +21,12 @@ struct MessageBoxRequest {
   MsgIcon icon = MsgIcon::None;
 };
 
-// Shows a modal box over the active window and returns the pressed button.
+// The window that owns a box or dialog shown now, which opens over it: the
+// modal window in front, else the program's main window, else the active
+// window; null when there is none.
+QWidget* DialogOwner();
+
+// Shows a modal box owned by DialogOwner() and returns the pressed button.
 // Closing the box without a button gives Cancel for OkCancel, No for YesNo
 // and Ok for Ok.
 MsgResult MessageBox(const std::string& text, const std::string& caption, MsgButtons buttons,

@@ -11,7 +11,7 @@
 
 #include "platform/canvas.h"
 #include "stelvik/hitmap.h"
-#include "stelvik/mthread.h"
+#include "stelvik/lists.h"
 
 namespace stelvik {
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "literal_list.h"
+#include "stelvik/geometry.h"
 
 namespace literal {
 namespace {

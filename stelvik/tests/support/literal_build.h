@@ -7,7 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "stelvik/mthread.h"
+#include "stelvik/capbuild.h"
+#include "stelvik/distancemap.h"
+#include "stelvik/edgenetwork.h"
+#include "stelvik/lists.h"
 
 namespace literal {
 

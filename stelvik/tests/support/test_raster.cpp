@@ -1,6 +1,7 @@
 #include "test_raster.h"
 
 #include "platform/canvas.h"
+#include "stelvik/geometry.h"
 
 #include <algorithm>
 #include <cmath>

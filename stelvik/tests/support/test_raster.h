@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "stelvik/mthread.h"
+#include "stelvik/capbuild.h"
+#include "stelvik/lists.h"
 
 namespace testing_support {
 

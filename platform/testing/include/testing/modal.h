@@ -46,7 +46,7 @@ inline BoxAnswer CloseBox() { return {std::nullopt}; }
 
 // Answers the next message boxes in order, one answer each, by clicking the
 // button with the mouse (or closing the box), and records what each box
-// showed. A box beyond the given answers is recorded and closed, so that a
+// showed, its caption as the window system shows it (ShownTitle). A box beyond the given answers is recorded and closed, so that a
 // test never hangs on an unexpected box; compare Boxes().size().
 class MessageBoxAnswerer {
  public:
@@ -67,8 +67,8 @@ class MessageBoxAnswerer {
   ModalWatcher watcher_;
 };
 
-// What one modal window showed: a message box its caption, text and icon;
-// a file dialog its folder.
+// What one modal window showed: a message box its caption (as the window
+// system shows it), text and icon; a file dialog its folder.
 struct Shown {
   std::string caption;
   std::string text;  // a box's text, a file dialog's folder

@@ -1,3 +1,0 @@
-#include "main.h"
-
-int main(int argc, char** argv) { return zahlix::WinMain(argc, argv); }
