@@ -21,7 +21,7 @@ Status WriteTempFile(TempFileHandle& handle, const void* buffer, size_t length) 
 
 Status HandOffNewObject(TempFileHandle& handle, std::string_view stagingName,
                         const std::function<std::vector<uint8_t>()>& makeImage,
-                        int16_t languageId, OldMergeFile oldMergeFile) {
+                        int16_t languageId) {
   std::string folder;
   if (ReadModelerFolder(folder) == shared::kFailure) {
     shared::ShowRegistryError(languageId);
@@ -35,8 +35,6 @@ Status HandOffNewObject(TempFileHandle& handle, std::string_view stagingName,
   };
   if (CreateTempFile(handle, staging) == shared::kFailure)
     return fail(shared::kTempCreateFailed);
-  // A missing merge file is normal.
-  if (oldMergeFile == OldMergeFile::DeleteAfterCreate) DeleteTempFile(merge);
 
   std::vector<uint8_t> image;
   try {
@@ -55,7 +53,7 @@ Status HandOffNewObject(TempFileHandle& handle, std::string_view stagingName,
     return fail(shared::kTempCloseFailed);
   }
 
-  if (oldMergeFile == OldMergeFile::DeleteBeforeRename) DeleteTempFile(merge);
+  DeleteTempFile(merge);  // a missing merge file is normal
   if (RenameTempFile(staging, merge) == shared::kFailure)
     return fail(shared::kTempRenameFailed);
   DeleteTempFile(shared::TempFilePath(folder, shared::kModelerOutputFile));

@@ -224,23 +224,19 @@ TEST_F(HandOff, TheFolderWithoutItsSeparatorTakesTheFilesItself) {
   EXPECT_FALSE(std::filesystem::exists(dir / "tempkvxin.mrg"));
 }
 
-TEST_F(HandOff, DeletingAfterCreateDropsTheEarlierMergeFileBeforeTheBuild) {
+// Until the rename the modeler keeps the earlier merge file: a build that
+// fails or never ends (a crash) does not lose it.
+TEST_F(HandOff, TheEarlierMergeFileStaysThroughTheBuild) {
   TempDir::Write(InTemp("kvxin.mrg"), "earlier object");
-  bool mergeFileGoneDuringBuild = false;
+  bool mergeFileThereDuringBuild = false;
   auto build = [&] {
-    mergeFileGoneDuringBuild = !std::filesystem::exists(InTemp("kvxin.mrg"));
-    return Bytes(std::string(4096, 'x'));
+    mergeFileThereDuringBuild = TempDir::Read(InTemp("kvxin.mrg")) == "earlier object";
+    return Bytes("new object");
   };
-  {
-    FileSizeLimit full(100);
-    EXPECT_EQ(HandOffNewObject(handle, "Addobj.tmp", build, 1033, OldMergeFile::DeleteAfterCreate),
-              kFailure);
-  }
-  EXPECT_TRUE(mergeFileGoneDuringBuild);
-  EXPECT_FALSE(std::filesystem::exists(InTemp("kvxin.mrg")));
-  EXPECT_FALSE(handle.IsOpen());
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "Data didn't be written in the file.");
+  EXPECT_EQ(HandOffNewObject(handle, "Addobj.tmp", build, 1033), kSuccess);
+  EXPECT_TRUE(mergeFileThereDuringBuild);
+  EXPECT_EQ(TempDir::Read(InTemp("kvxin.mrg")), "new object");
+  EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(HandOff, MissingTempValueUsesTheCurrentFolder) {

@@ -46,23 +46,18 @@ using shared::CloseTempFile;
 using shared::DeleteTempFile;
 using shared::RenameTempFile;
 
-// When the hand-off deletes an earlier "kvxin.mrg" that the modeler has not
-// taken yet: just before the rename, so that a failed write leaves it to the
-// modeler, or right after the staging file is created, before the image is
-// built (the cogwheel generator's order).
-enum class OldMergeFile { DeleteBeforeRename, DeleteAfterCreate };
-
 // Hands a new object to the modeler: finds the temp folder, creates the
 // staging file `stagingName` there, builds the model file image, writes and
 // closes it, replaces an earlier "kvxin.mrg" with it and deletes
-// "kvxout.tmp". A failed step shows its error box (Japanese when
+// "kvxout.tmp". The earlier merge file, which the modeler has not taken yet,
+// is deleted only just before the rename: a build, write or close that fails
+// (or never ends) leaves it to the modeler. A failed step shows its error box (Japanese when
 // `languageId` is 1041) and ends the hand-off with kFailure; the staging file
 // is closed on every way out, and deleted when its write or close failed. An
 // exception from `makeImage` (an allocation failure) closes the staging file
 // and goes on to the caller.
 Status HandOffNewObject(TempFileHandle& handle, std::string_view stagingName,
                         const std::function<std::vector<uint8_t>()>& makeImage,
-                        int16_t languageId,
-                        OldMergeFile oldMergeFile = OldMergeFile::DeleteBeforeRename);
+                        int16_t languageId);
 
 }  // namespace outline
