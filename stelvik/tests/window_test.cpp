@@ -4,6 +4,11 @@
 
 #include "window_fixture.h"
 
+#include <vector>
+
+#include "testing/program_starts.h"
+#include "testing/temp_dir.h"
+
 namespace stelvik::window_test {
 namespace {
 
@@ -222,6 +227,20 @@ TEST_F(Window, VersionShowsTheAboutBox) {
   MenuItem(form->HelpMenu, form->HelpAboutItem);
   EXPECT_TRUE(QTest::qWaitFor([&caption] { return !caption.empty(); }, 2000));
   EXPECT_EQ(caption, "About Stelvik");
+}
+
+// ---------------------------------------------------------------------------
+// The program itself
+
+// Started four times at the same moment: the start that takes the mutex
+// runs, the others end with 0.
+TEST(Program, OfStartsAtTheSameMomentOneRuns) {
+  TempDir runtime;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.Folder()));
+  const SimultaneousStarts starts = StartAtTheSameMoment(STELVIK_PROGRAM, environment, 4);
+  EXPECT_EQ(starts.running, 1);
+  EXPECT_EQ(starts.exitCodes, std::vector<int>(3, 0));
 }
 
 }  // namespace
