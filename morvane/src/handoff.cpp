@@ -11,6 +11,7 @@ namespace {
 using shared::kFailure;
 using shared::kSuccess;
 using shared::Status;
+using shared::TempFilePath;
 
 // The error boxes of the hand-off, Japanese and English.
 using Message = shared::Text;
@@ -73,7 +74,9 @@ Status PatchCurrentObject(platform::File& file, const shared::ModelState& model)
 // temp folder; the copy box when that fails.
 Status CopyWorkingFile(const HandoffContext& context, const std::string& folder, const char* target) {
   shared::UnlockTempFiles(context.lock);
-  if (shared::CopyTempFile(folder + shared::kWorkingFile, folder + target) == kSuccess) return kSuccess;
+  if (shared::CopyTempFile(TempFilePath(folder, shared::kWorkingFile), TempFilePath(folder, target)) ==
+      kSuccess)
+    return kSuccess;
   Show(context, kCopyFailed);
   return kFailure;
 }
@@ -95,16 +98,22 @@ Status ImportModel(HandoffContext& context) {
   const int16_t which = shared::CheckPendingInput();
   std::string folder;
   if (!LookUpTempFolder(context, folder)) return kFailure;
-  shared::DeleteTempFile(folder + shared::kWorkingFile);
+  shared::DeleteTempFile(TempFilePath(folder, shared::kWorkingFile));
 
   const bool fromModeler = which == 0;
-  const std::string input = folder + (fromModeler ? shared::kModelerOutputFile : shared::kReimportFile);
+  const std::string input =
+      TempFilePath(folder, fromModeler ? shared::kModelerOutputFile : shared::kReimportFile);
   platform::File file;
   if (shared::OpenTempFile(input, file, platform::kOpenRead) != kSuccess) return kFailure;
 
-  if (shared::ReadModel(file, context.model) != kSuccess) {
-    // The reader has left the state empty; the file that failed goes, so
-    // the next poll does not read it again.
+  // The input becomes the working file that Transfer patches in place: a
+  // link, or a file with another name elsewhere, would have it patch a file
+  // outside the temp folder. Such an input is refused as one that does not
+  // read, and only its name goes.
+  if (!file.IsOnlyNameOf(input) || shared::ReadModel(file, context.model) != kSuccess) {
+    // The state is left empty; the file that failed goes, so the next poll
+    // does not read it again.
+    shared::ReleaseMesh(context.model, 1);
     shared::CloseTempFile(file);
     Call(context.window.setStatusText, std::string());
     shared::DeleteTempFile(input);
@@ -115,11 +124,11 @@ Status ImportModel(HandoffContext& context) {
     Show(context, kCloseFailed);
     return AbandonImport(context);
   }
-  if (fromModeler && shared::CopyTempFile(input, folder + shared::kBackupFile) != kSuccess) {
+  if (fromModeler && shared::CopyTempFile(input, TempFilePath(folder, shared::kBackupFile)) != kSuccess) {
     Show(context, kCopyFailed);
     return AbandonImport(context);
   }
-  if (shared::RenameTempFile(input, folder + shared::kWorkingFile) != kSuccess) {
+  if (shared::RenameTempFile(input, TempFilePath(folder, shared::kWorkingFile)) != kSuccess) {
     Show(context, kRenameFailed);
     return AbandonImport(context);
   }
@@ -127,7 +136,7 @@ Status ImportModel(HandoffContext& context) {
     Call(context.window.resetDeformControls);
     // A re-import queued for the model this one replaces would bring the
     // older model back over it at the next poll.
-    shared::DeleteTempFile(folder + shared::kReimportFile);
+    shared::DeleteTempFile(TempFilePath(folder, shared::kReimportFile));
   }
 
   shared::MakeBaseVertices(context.model);
@@ -153,7 +162,7 @@ Status LoadModelFile(HandoffContext& context, const std::string& path) {
   std::string folder;
   if (!LookUpTempFolder(context, folder)) return kFailure;
   Status result = kSuccess;
-  if (shared::CopyTempFile(path, folder + shared::kModelerOutputFile) != kSuccess) {
+  if (shared::CopyTempFile(path, TempFilePath(folder, shared::kModelerOutputFile)) != kSuccess) {
     Show(context, kCopyFailed);
     result = kFailure;
   }
@@ -173,7 +182,8 @@ Status SaveModelFile(HandoffContext& context, const std::string& path) {
     shared::LockTempFiles(context.lock, context.languageId);
     return kFailure;
   };
-  if (shared::CopyTempFile(folder + shared::kWorkingFile, path) != kSuccess) return fail(kCopyFailed);
+  if (shared::CopyTempFile(TempFilePath(folder, shared::kWorkingFile), path) != kSuccess)
+    return fail(kCopyFailed);
   platform::File copy;
   if (shared::OpenTempFile(path, copy, platform::kOpenReadWrite) != kSuccess) return fail(kCopyWriteFailed);
   if (PatchVertices(copy, context.model) != kSuccess) {
@@ -211,7 +221,8 @@ Status RestoreBackup(HandoffContext& context) {
   std::string folder;
   if (shared::ReadModelerFolder(folder, shared::kTempFolder) != kSuccess) return kFailure;
   shared::UnlockTempFiles(context.lock);
-  if (shared::CopyTempFile(folder + shared::kBackupFile, folder + shared::kModelerOutputFile) != kSuccess) {
+  if (shared::CopyTempFile(TempFilePath(folder, shared::kBackupFile),
+                           TempFilePath(folder, shared::kModelerOutputFile)) != kSuccess) {
     Show(context, kCopyFailed);
     return kFailure;
   }
@@ -224,8 +235,8 @@ void RemoveWorkingFiles(shared::ModelState& model, shared::TempFileLock& lock) {
   const bool known = shared::ReadModelerFolder(folder, shared::kTempFolder) == kSuccess;
   shared::UnlockTempFiles(lock);
   if (known) {
-    shared::DeleteTempFile(folder + shared::kWorkingFile);
-    shared::DeleteTempFile(folder + shared::kBackupFile);
+    shared::DeleteTempFile(TempFilePath(folder, shared::kWorkingFile));
+    shared::DeleteTempFile(TempFilePath(folder, shared::kBackupFile));
   }
   shared::ReleaseMesh(model, 0);
 }
