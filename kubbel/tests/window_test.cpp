@@ -345,11 +345,7 @@ TEST(KubbelProgram, RunsOnceAtATime) {
 // Started four times at the same moment: the start that takes the mutex
 // runs, the others end with 0.
 TEST(KubbelProgram, OfStartsAtTheSameMomentOneRuns) {
-  TempDir runtime;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime / ""));
-  environment.insert("MODELER_REGISTRY", QString::fromStdString(runtime / "none.ini"));
-  const SimultaneousStarts starts = StartAtTheSameMoment(KUBBEL_PROGRAM, environment, 4);
+  const SimultaneousStarts starts = StartAtTheSameMoment(KUBBEL_PROGRAM, 4);
   EXPECT_EQ(starts.running, 1);
   EXPECT_EQ(starts.exitCodes, std::vector<int>(3, 0));
 }

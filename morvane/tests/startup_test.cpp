@@ -84,8 +84,7 @@ TEST_F(Startup, TwoStartsOfTheProgramLeaveOneRunning) {
 // Started four times at the same moment (a double click that fires twice is
 // two): the start that takes the mutex runs, the others end with -1.
 TEST_F(Startup, OfStartsAtTheSameMomentOneRuns) {
-  const SimultaneousStarts starts =
-      StartAtTheSameMoment(MORVANE_PATH, QProcessEnvironment::systemEnvironment(), 4);
+  const SimultaneousStarts starts = StartAtTheSameMoment(MORVANE_PATH, 4);
   EXPECT_EQ(starts.running, 1);
   EXPECT_EQ(starts.exitCodes, std::vector<int>(3, kMinusOne));
 }

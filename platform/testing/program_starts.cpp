@@ -1,6 +1,7 @@
 #include "testing/program_starts.h"
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QtTest/QTest>
 
 #include <fcntl.h>
@@ -12,13 +13,14 @@
 
 #include "testing/temp_dir.h"
 
-SimultaneousStarts StartAtTheSameMoment(const QString& program, QProcessEnvironment environment,
-                                        int count) {
+SimultaneousStarts StartAtTheSameMoment(const QString& program, int count) {
+  TempDir folder;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("QT_QPA_PLATFORM", "offscreen");
+  environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(folder.Folder()));
   // Each start waits in a shell on a pipe that this process holds open, and
   // runs the program when the pipe closes: all of them in the same instant,
   // rather than one process start after the other.
-  TempDir folder;
   const std::string gate = folder / "gate";
   if (::mkfifo(gate.c_str(), 0600) != 0) return {};
   const int held = ::open(gate.c_str(), O_RDWR | O_CLOEXEC);

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "testing/program_starts.h"
-#include "testing/temp_dir.h"
 
 namespace stelvik::window_test {
 namespace {
@@ -235,10 +234,7 @@ TEST_F(Window, VersionShowsTheAboutBox) {
 // Started four times at the same moment: the start that takes the mutex
 // runs, the others end with 0.
 TEST(Program, OfStartsAtTheSameMomentOneRuns) {
-  TempDir runtime;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.Folder()));
-  const SimultaneousStarts starts = StartAtTheSameMoment(STELVIK_PROGRAM, environment, 4);
+  const SimultaneousStarts starts = StartAtTheSameMoment(STELVIK_PROGRAM, 4);
   EXPECT_EQ(starts.running, 1);
   EXPECT_EQ(starts.exitCodes, std::vector<int>(3, 0));
 }

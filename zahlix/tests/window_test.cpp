@@ -380,10 +380,7 @@ TEST(Program, SecondStartEndsWithZero) {
 // Started four times at the same moment: the start that takes the mutex
 // runs, the others end with 0.
 TEST(Program, OfStartsAtTheSameMomentOneRuns) {
-  TempDir runtime;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.Folder()));
-  const SimultaneousStarts starts = StartAtTheSameMoment(ZAHLIX_EXECUTABLE, environment, 4);
+  const SimultaneousStarts starts = StartAtTheSameMoment(ZAHLIX_EXECUTABLE, 4);
   EXPECT_EQ(starts.running, 1);
   EXPECT_EQ(starts.exitCodes, std::vector<int>(3, 0));
 }

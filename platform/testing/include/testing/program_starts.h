@@ -2,7 +2,6 @@
 // Starts of a program at the same moment, as a double click that fires twice
 // makes them, for the tests of the single-instance rule.
 
-#include <QProcessEnvironment>
 #include <QString>
 
 #include <vector>
@@ -12,8 +11,8 @@ struct SimultaneousStarts {
   std::vector<int> exitCodes;  // of those that ended by themselves; -1000 for a crash
 };
 
-// Starts `program` `count` times at once with `environment` (on the
-// offscreen platform), waits until all but one have ended (20 s at most)
-// and a moment more, and ends those that still run.
-SimultaneousStarts StartAtTheSameMoment(const QString& program, QProcessEnvironment environment,
-                                        int count);
+// Starts `program` `count` times at once, with this process's environment,
+// on the offscreen platform and with a runtime folder (the instance marks)
+// of their own; waits until all but one have ended (20 s at most) and a
+// moment more, and ends those that still run.
+SimultaneousStarts StartAtTheSameMoment(const QString& program, int count);
