@@ -1,6 +1,7 @@
 #include "morvane/handoff.h"
 
 #include "platform/file.h"
+#include "platform/filestamp.h"
 #include "shared/modelpatch.h"
 #include "shared/modelreader.h"
 
@@ -91,18 +92,23 @@ Status AbandonImport(HandoffContext& context) {
   return kFailure;
 }
 
+// The name of an input in the temp folder.
+const char* InputFileName(int16_t which) {
+  return which == kInputFromModeler ? shared::kModelerOutputFile : shared::kReimportFile;
+}
+
 }  // namespace
 
-Status ImportModel(HandoffContext& context) {
+Status ImportModel(HandoffContext& context, int16_t which) {
   Call(context.window.restartPolling);
-  const int16_t which = shared::CheckPendingInput();
   std::string folder;
   if (!LookUpTempFolder(context, folder)) return kFailure;
-  shared::DeleteTempFile(TempFilePath(folder, shared::kWorkingFile));
+  const bool fromModeler = which == kInputFromModeler;
+  // A new model replaces the working file whatever becomes of it; a
+  // re-import that cannot be read must leave it, the model's last copy.
+  if (fromModeler) shared::DeleteTempFile(TempFilePath(folder, shared::kWorkingFile));
 
-  const bool fromModeler = which == 0;
-  const std::string input =
-      TempFilePath(folder, fromModeler ? shared::kModelerOutputFile : shared::kReimportFile);
+  const std::string input = TempFilePath(folder, InputFileName(which));
   platform::File file;
   if (shared::OpenTempFile(input, file, platform::kOpenRead) != kSuccess) return kFailure;
 
@@ -128,6 +134,7 @@ Status ImportModel(HandoffContext& context) {
     Show(context, kCopyFailed);
     return AbandonImport(context);
   }
+  if (!fromModeler) shared::DeleteTempFile(TempFilePath(folder, shared::kWorkingFile));
   if (shared::RenameTempFile(input, TempFilePath(folder, shared::kWorkingFile)) != kSuccess) {
     Show(context, kRenameFailed);
     return AbandonImport(context);
@@ -143,6 +150,13 @@ Status ImportModel(HandoffContext& context) {
   shared::LockTempFiles(context.lock, context.languageId);
   ShowCounts(context);
   return kSuccess;
+}
+
+PendingInputState StateOfPendingInput(int16_t which) {
+  std::string folder;
+  if (shared::ReadModelerFolder(folder, shared::kTempFolder) != kSuccess) return {};
+  return {platform::StampOf(folder.empty() ? "." : folder),
+          platform::StampOf(TempFilePath(folder, InputFileName(which)))};
 }
 
 Status TransferToModeler(HandoffContext& context) {

@@ -446,6 +446,30 @@ TEST_F(Controls, AFetchedReversedTwistDeformsOnItsSide) {
   EXPECT_EQ(Model().vertices, Twisted(held, kAxisX, 10, 1));
 }
 
+// A new model that arrives between the poll that found a re-import and the
+// import waits its turn: the import takes the re-import the poll prepared
+// for, which keeps the snapshots; the new model comes at the next poll and
+// takes them away.
+TEST_F(Controls, AModelArrivingAfterThePollFoundAReimportWaitsItsTurn) {
+  OpenWithSample();
+  ClickButton(form->HoldButton);
+  const Vertices held = Model().vertices;
+  HandoffContext handoff = form->Handoff();
+  ASSERT_EQ(ReloadWithObject(handoff, 1), shared::kSuccess);  // as Change Object does
+  form->FileDemonTimer();  // finds "Mvout.tmp"
+  model_files::WriteFile(In("kvxout.tmp"), model_files::ModelV81());
+  form->TmpTimerTimer();
+  EXPECT_EQ(Model().currentObject, 1);
+  EXPECT_TRUE(form->StatusText->text().startsWith("a  F:")) << form->StatusText->text().toStdString();
+  EXPECT_EQ(Model().holdVertices[0], held);
+  EXPECT_TRUE(Exists("kvxout.tmp"));
+
+  ASSERT_TRUE(WaitFor([&] { return form->StatusText->text() == "tri  F:1 V:3"; }));
+  EXPECT_TRUE(Model().holdVertices[0].empty());
+  EXPECT_EQ(form->Doc().hold.holdCount, 0);
+  EXPECT_FALSE(form->FetchButton->isEnabled());
+}
+
 // A new model from the modeler: the bars and the applied settings start at
 // their defaults, the HOLD ring is empty, and the reverse boxes keep what
 // they show, the current settings following them.

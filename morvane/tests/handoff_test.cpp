@@ -50,9 +50,10 @@ class Handoff : public ::testing::Test {
   }
 
   HandoffContext Context() { return {model, lock, 1033, window}; }
+  // The import of the input a poll would find now.
   shared::Status Import() {
     HandoffContext context = Context();
-    return ImportModel(context);
+    return ImportModel(context, shared::CheckPendingInput());
   }
   // The poll's part of an import: the working files unlocked and the mesh
   // released, as the timer does before the import.
@@ -218,7 +219,7 @@ TEST_F(Handoff, AnImportFailingAfterTheReadReleasesTheMesh) {
 TEST_F(Handoff, WithoutTheSettingsStoreEveryOperationShowsTheRegistryBox) {
   std::filesystem::remove(store.Path());
   HandoffContext context = Context();
-  EXPECT_EQ(ImportModel(context), kFailure);
+  EXPECT_EQ(ImportModel(context, kInputFromModeler), kFailure);
   EXPECT_EQ(TransferToModeler(context), kFailure);
   EXPECT_EQ(LoadModelFile(context, dir / "m.kvx"), kFailure);
   EXPECT_EQ(ReloadWithObject(context, 1), kFailure);
@@ -335,6 +336,35 @@ TEST_F(Handoff, ReloadWithObjectQueuesThePatchedWorkingFileWithTheNewCurrentObje
     std::filesystem::remove(In("Mvout.tmp"));
     EXPECT_TRUE(boxes.empty());
   }
+}
+
+// A deformation may drive coordinates to the ends of the Fixed16 range; the
+// change of object carries them through the v91 working file and back.
+TEST_F(Handoff, AChangeOfObjectReadsBackCoordinatesAtTheEndsOfTheRange) {
+  Imported(model_files::ModelV91(1));
+  model.vertices[0] = {INT32_MAX, INT32_MIN, INT32_MAX - 50, {}};
+  HandoffContext context = Context();
+  ASSERT_EQ(ReloadWithObject(context, 1), kSuccess);
+  ASSERT_EQ(Poll(1), kSuccess);
+  EXPECT_EQ(model.vertices[0], (shared::MeshVertex{INT32_MAX, INT32_MIN, INT32_MAX, {}}));
+  EXPECT_TRUE(boxes.empty());
+}
+
+// While a re-import waits, the working file is the model's other copy; a
+// re-import that does not read leaves it in place.
+TEST_F(Handoff, AReimportThatDoesNotReadKeepsTheWorkingFile) {
+  Imported(model_files::ModelV81());
+  model.vertices[1].x = 3 * model_files::kOne;
+  HandoffContext context = Context();
+  ASSERT_EQ(ReloadWithObject(context, 0), kSuccess);
+  const Bytes working = ReadFile(In("Morvane.tmp"));
+  WriteFile(In("Mvout.tmp"), {'K', 'V', 'X', ' ', 'v', '8', '2', 0});  // damaged on the way
+  EXPECT_EQ(Poll(1), kFailure);
+  EXPECT_FALSE(Exists("Mvout.tmp"));  // the poll does not read it again
+  EXPECT_EQ(ReadFile(In("Morvane.tmp")), working);
+  EXPECT_EQ(ReadBack(In("Morvane.tmp")).vertices[1].x, 3 * model_files::kOne);
+  EXPECT_EQ(model.vertexCount(), 0);
+  EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(Handoff, LoadPlacesTheChosenFileForThePoll) {

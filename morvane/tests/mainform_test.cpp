@@ -17,8 +17,10 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "model_files.h"
 #include "platform/cursor.h"
@@ -26,6 +28,7 @@
 #include "platform/pagecontrol.h"
 #include "platform/scrollbar.h"
 #include "shared/about.h"
+#include "testing/file_size_limit.h"
 #include "window/padbutton.h"
 #include "window/reversebox.h"
 #include "window_driver.h"
@@ -40,6 +43,7 @@ using model_files::ReadFile;
 using model_files::WriteFile;
 using platform::MsgResult;
 using window_driver::ModalScript;
+using window_driver::Shown;
 using window_driver::WaitFor;
 
 // ---------------------------------------------------------------------------
@@ -410,6 +414,60 @@ TEST_F(MainWindow, NoImportRunsWhileABoxIsOpen) {
   Click(form->FileMenu, form->TransferItem);
   EXPECT_EQ(ReadFile(In("kvxin.lod")), first);
   ASSERT_TRUE(WaitFor([&] { return form->StatusText->text() == "pyramid  F:6 V:5"; }));
+}
+
+// A step armed while a box is open sleeps until the box has closed: the 1 ms
+// redraw comes due once, then wakes no more, and runs after the box.
+TEST_F(MainWindow, AStepWaitingForABoxDoesNotWakeUntilItCloses) {
+  Open();
+  Import(model_files::ModelV81(), "tri  F:1 V:3");
+  WaitIdle();
+  int ticks = 0;
+  QObject::connect(form->DrawDemon, &QTimer::timeout, [&ticks] { ++ticks; });
+  ModalScript script({ModalScript::Press(MsgResult::No, [&] {
+    form->ResetView();  // arms the redraw
+    QTest::qWait(300);  // three hundred of its periods
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(form->DrawDemon->isActive(), false);
+  })});
+  Click(form->FileMenu, form->TransferItem);
+  EXPECT_TRUE(script.Done());
+  EXPECT_TRUE(form->DrawDemon->isActive());
+  WaitIdle();
+  EXPECT_EQ(ticks, 2);
+}
+
+// With the disk full, the import of a waiting model fails at its backup and
+// says so once; the poll tries again only when the waiting file or the temp
+// folder has changed.
+TEST_F(MainWindow, AnImportFailingOnAFullDiskSaysSoOncePerFailure) {
+  Open();
+  const std::string waiting = dir / "waiting.kvx";
+  WriteFile(waiting, model_files::ModelV81());
+  const Shown failed{"Error", "Temporary file didn't be created.", platform::MsgIcon::Exclamation};
+  std::optional<FileSizeLimit> full;
+  full.emplace(100);
+  ModalScript script({ModalScript::Press(MsgResult::Ok), ModalScript::Press(MsgResult::Ok)});
+  std::filesystem::rename(waiting, In("kvxout.tmp"));
+  ASSERT_TRUE(WaitFor([&] { return script.Windows().size() == 1; }));
+  QTest::qWait(1000);  // four more polls
+  EXPECT_EQ(script.Windows(), std::vector<Shown>{failed});
+  EXPECT_TRUE(Exists("kvxout.tmp"));
+  EXPECT_TRUE(Idle());
+
+  // The modeler writes the file again: one more try, one more box.
+  std::filesystem::last_write_time(In("kvxout.tmp"),
+                                   std::filesystem::file_time_type::clock::now() + std::chrono::seconds(10));
+  ASSERT_TRUE(WaitFor([&] { return script.Windows().size() == 2; }));
+  QTest::qWait(600);
+  EXPECT_EQ(script.Windows(), (std::vector<Shown>{failed, failed}));
+
+  // Room again, and a file of the folder goes: the import goes through.
+  full.reset();
+  WriteFile(In("other.tmp"), {1});
+  std::filesystem::remove(In("other.tmp"));
+  ASSERT_TRUE(WaitFor([&] { return form->StatusText->text() == "tri  F:1 V:3"; }));
+  EXPECT_EQ(script.Windows().size(), 2u);
 }
 
 TEST_F(MainWindow, SaveWritesTheKvxCopyAndAsksBeforeOverwriting) {

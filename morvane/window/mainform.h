@@ -11,8 +11,8 @@
 // A handler arms the next timer and returns; the one-shot timers switch
 // themselves off when they run. No timer does its work while a modal box or
 // dialog of the program is open: the handler that opened it may still be
-// using the model and the locked files, and a timer that comes due meanwhile
-// runs once the box has closed.
+// using the model and the locked files. A timer that comes due meanwhile
+// sleeps until the box has closed, then runs.
 //
 // The components are public, as the handlers of the other units (the
 // deformation controls, HOLD/FETCH, the view, the object list) reach them.
@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -89,6 +90,12 @@ struct Document {
   ViewCamera camera;
   uint8_t focusCode = kFocusScale;
   uint8_t rebaseFlag = 0;  // the next zigzag first removes the applied one
+  // The input the last poll found and prepared the import for
+  // (kInputFromModeler or kInputReimport); the import takes that one.
+  int16_t pendingInput = kInputFromModeler;
+  // The temp folder and the input as the last failed import left them; the
+  // poll passes that input over until one of them changes.
+  std::optional<PendingInputState> failedImport;
 };
 
 // Model names are stored as bytes in the modeler's code page (Shift-JIS);

@@ -1,12 +1,12 @@
 // The deformer's main loop: the four timers that poll the temp folder, import
 // the model found, apply the active deformation and redraw, with the busy
 // marker and the focus they leave behind.
-#include <QApplication>
 #include <QPushButton>
 #include <QTimer>
 
 #include "morvane/deform.h"
 #include "platform/cursor.h"
+#include "platform/modaltimer.h"
 #include "platform/pagecontrol.h"
 #include "platform/scrollbar.h"
 #include "window/busy.h"
@@ -15,24 +15,21 @@
 
 namespace morvane {
 
-namespace {
-
 // No timer works while a modal box or dialog of the program is open, so that
 // the handler that opened it finds the model and the locked files as it left
-// them. The tick is only put off: the timer stays armed and does its work
-// once the box has closed.
-bool ModalWindowOpen() { return QApplication::activeModalWidget() != nullptr; }
-
-}  // namespace
-
+// them. The tick is only put off (platform::DeferWhileModal): the timer
+// sleeps until the box has closed, then does its work.
 
 void TMainForm::FileDemonTimer() {
-  if (ModalWindowOpen()) return;
+  if (platform::DeferWhileModal(*FileDemon)) return;
   const int16_t which = shared::CheckPendingInput();
-  if (which < 0) {
+  // An input whose import failed, in a folder that has not changed since,
+  // would fail again: it counts as nothing new.
+  if (which < 0 || (doc_.failedImport && *doc_.failedImport == StateOfPendingInput(which))) {
     EndBusy();
     return;
   }
+  doc_.pendingInput = which;
   platform::SetScreenCursor(platform::crAppStart);
   shared::UnlockTempFiles(doc_.lock);  // the import replaces the working file
   BeginBusy();
@@ -40,7 +37,7 @@ void TMainForm::FileDemonTimer() {
   // ring starts empty again, as after Load and Reset; a re-import of the
   // same model with another current object keeps them.
   shared::ReleaseMesh(doc_.model, static_cast<uint8_t>(which));
-  if (which == 0) {
+  if (which == kInputFromModeler) {
     doc_.hold = HoldRing{};
     FetchButton->setEnabled(false);
   }
@@ -50,15 +47,19 @@ void TMainForm::FileDemonTimer() {
 }
 
 void TMainForm::TmpTimerTimer() {
-  if (ModalWindowOpen()) return;
+  if (platform::DeferWhileModal(*TmpTimer)) return;
   HandoffContext context = Handoff();
-  if (ImportModel(context) != shared::kSuccess) {
+  // The input the poll found, even if another has arrived since: the poll
+  // released the mesh and the HOLD snapshots for that one.
+  if (ImportModel(context, doc_.pendingInput) != shared::kSuccess) {
+    doc_.failedImport = StateOfPendingInput(doc_.pendingInput);
     EndBusy();
     EnableModelCommands(false);
     HoldButton->setEnabled(false);
     FetchButton->setEnabled(false);
     return;
   }
+  doc_.failedImport.reset();
   platform::SetScreenCursor(platform::crAppStart);
   TmpTimer->stop();
   EnableModelCommands(true);
@@ -74,7 +75,7 @@ void TMainForm::TmpTimerTimer() {
 }
 
 void TMainForm::ProcessDemonTimer() {
-  if (ModalWindowOpen()) return;
+  if (platform::DeferWhileModal(*ProcessDemon)) return;
   ProcessDemon->stop();
   platform::SetScreenCursor(platform::crAppStart);
   const Axis axis = CheckedAxis();
@@ -106,7 +107,7 @@ void TMainForm::ProcessDemonTimer() {
 }
 
 void TMainForm::DrawDemonTimer() {
-  if (ModalWindowOpen()) return;
+  if (platform::DeferWhileModal(*DrawDemon)) return;
   RedrawView();
   FocusCurrentControl();
   DrawDemon->stop();

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace shared {
 
 namespace {
@@ -34,7 +36,8 @@ constexpr int16_t kJapanese = 1041;
 // The three lines about the tools, under the title line.
 constexpr const char* kAboutLines[] = {"Companion tools", "Tools team", "of the modeler project"};
 
-// Client area and places of the box's parts: left, top, width, height.
+// Client area and places of the box's parts: left, top, width, height. A
+// label is as high as a line of its font, 12 pixels at least.
 constexpr int kClientWidth = 236;
 constexpr int kClientHeight = 110;
 constexpr QRect kLabelPlaces[] = {
@@ -52,14 +55,14 @@ TAboutBox::TAboutBox(AboutProgram program, int16_t languageId, QWidget* owner)
   setObjectName(texts.formName);
   setWindowTitle(kJapaneseCaption);
   setFixedSize(kClientWidth, kClientHeight);
-  QFont font = this->font();
-  font.setPixelSize(12);
-  setFont(font);
 
+  const int lineHeight = std::max(kLabelPlaces[0].height(), fontMetrics().height());
   for (int i = 0; i < 4; ++i) {
     labels_[i] = new QLabel(i == 0 ? texts.titleLine : kAboutLines[i - 1], this);
     labels_[i]->setObjectName(i == 0 ? texts.titleLabelName : QString("Label%1").arg(i + 1));
-    labels_[i]->setGeometry(kLabelPlaces[i]);
+    QRect place = kLabelPlaces[i];
+    place.setHeight(lineHeight);
+    labels_[i]->setGeometry(place);
   }
   okButton_ = new QPushButton("OK", this);
   okButton_->setObjectName(texts.okButtonName);

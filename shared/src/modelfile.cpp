@@ -34,6 +34,18 @@ float Fixed16ToFloat(Fixed16 value) {
   return static_cast<float>(static_cast<double>(value) * 0x1p-16);
 }
 
+bool V91PositionToFixed16(float value, Fixed16& out) {
+  if (FitsFixed16(value)) {
+    out = FloatToFixed16(value);
+    return true;
+  }
+  if (value == 32768.0f) {  // the top of the range, rounded up
+    out = INT32_MAX;
+    return true;
+  }
+  return false;
+}
+
 namespace {
 
 // Fills a zeroed image front to back.

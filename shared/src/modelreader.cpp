@@ -129,9 +129,7 @@ bool ReadVerticesV91(ModelFileView& view, const ObjectRuns& runs, std::vector<Me
                       [&](const uint8_t* record, size_t i) {
                         Fixed16 xyz[3];
                         for (int k = 0; k < 3; ++k) {
-                          const float f = LoadLEFloat(record + 4 * k);
-                          if (!FitsFixed16(f)) return false;
-                          xyz[k] = FloatToFixed16(f);
+                          if (!V91PositionToFixed16(LoadLEFloat(record + 4 * k), xyz[k])) return false;
                         }
                         vertices[i].x = xyz[0];
                         vertices[i].y = xyz[1];

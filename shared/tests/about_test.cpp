@@ -1,13 +1,16 @@
 #include "shared/about.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <string>
 
+#include "testing/desktop.h"
 #include "testing/modal.h"
 
 namespace {
@@ -42,7 +45,7 @@ const Program kPrograms[] = {
 std::pair<std::string, int> ShowAndClickOk(TAboutBox& box) {
   std::string caption;
   platform::test::ModalWatcher user([&](QWidget* window) {
-    caption = window->windowTitle().toStdString();
+    caption = platform::test::ShownTitle(*window);
     auto* ok = window->findChild<QPushButton*>();
     if (ok) QTest::mouseClick(ok, Qt::LeftButton);
   });
@@ -81,7 +84,9 @@ TEST(AboutBox, FixedLayoutWithEveryLineInsideItsLabel) {
   TAboutBox box(AboutProgram::Morvane, 1041, nullptr);
   EXPECT_EQ(box.size(), QSize(236, 110));
   EXPECT_EQ(box.minimumSize(), box.maximumSize());
-  const QRect places[] = {{8, 8, 132, 12}, {16, 24, 121, 12}, {80, 40, 80, 12}, {80, 56, 151, 12}};
+  // Each label as high as a line of the font.
+  const int line = std::max(12, box.fontMetrics().height());
+  const QRect places[] = {{8, 8, 132, line}, {16, 24, 121, line}, {80, 40, 80, line}, {80, 56, 151, line}};
   const QList<QLabel*> labels = box.findChildren<QLabel*>();
   ASSERT_EQ(labels.size(), 4);
   for (int i = 0; i < 4; ++i) {
@@ -91,8 +96,27 @@ TEST(AboutBox, FixedLayoutWithEveryLineInsideItsLabel) {
         << labels[i]->text().toStdString();
   }
   EXPECT_EQ(box.OKButton()->geometry(), QRect(136, 80, 81, 23));
+  for (const Program& p : kPrograms) {
+    TAboutBox each(p.program, 1033, nullptr);
+    EXPECT_THAT(platform::test::LayoutFaults(each), ::testing::IsEmpty()) << p.englishCaption;
+  }
   EXPECT_FALSE(box.windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_FALSE(box.windowFlags() & Qt::WindowMinimizeButtonHint);
+}
+
+TEST(AboutBox, OpensOverItsOwnersWindow) {
+  QWidget owner;
+  owner.setGeometry(300, 200, 633, 330);
+  owner.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+  TAboutBox box(AboutProgram::Zahlix, 1041, &owner);
+  bool over = false;
+  platform::test::ModalWatcher user([&](QWidget* window) {
+    over = platform::test::LiesOver(*window, owner);
+    window->close();
+  });
+  box.exec();
+  EXPECT_TRUE(over);
 }
 
 }  // namespace

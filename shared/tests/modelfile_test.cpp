@@ -67,6 +67,27 @@ TEST(Fixed16, ValuesOutsideTheRangeDoNotFit) {
   EXPECT_EQ(shared::FloatToFixed16(inf), 0);
 }
 
+// What the reader takes of a v91 position: the range and its top end, which
+// is what the largest Fixed16 values round onto as floats.
+TEST(Fixed16, V91PositionsReadFromTheRangeAndItsRoundedTop) {
+  struct Case { float in; bool read; shared::Fixed16 out; };
+  const float inf = std::numeric_limits<float>::infinity();
+  for (Case c : {Case{1.5f, true, 98304}, {-0.5000076f, true, -32768}, {-32768.0f, true, INT32_MIN},
+                 {32767.998046875f, true, 2147483520}, {32768.0f, true, INT32_MAX},
+                 {std::nextafter(32768.0f, inf), false, 7}, {std::nextafter(-32768.0f, -inf), false, 7},
+                 {inf, false, 7}, {-inf, false, 7}, {std::nanf(""), false, 7}}) {
+    shared::Fixed16 out = 7;
+    EXPECT_EQ(shared::V91PositionToFixed16(c.in, out), c.read) << c.in;
+    EXPECT_EQ(out, c.out) << c.in;
+  }
+  // Every Fixed16 comes back from its float, the largest saturated.
+  for (shared::Fixed16 v : {INT32_MAX, INT32_MAX - 63, INT32_MAX - 64, INT32_MIN, INT32_MIN + 1, 0, -1}) {
+    shared::Fixed16 out = 0;
+    ASSERT_TRUE(shared::V91PositionToFixed16(shared::Fixed16ToFloat(v), out)) << v;
+    EXPECT_LE(std::abs(int64_t{out} - v), 128) << v;
+  }
+}
+
 Bytes ExpectedHeaderV81(uint32_t v, uint32_t f, uint16_t objects) {
   Expect e;
   e.Text("KVX v81", 7).Fill(0x1A, 1).BE(v & 0xFFFF, 2).BE(f & 0xFFFF, 2).BE(objects, 2).BE(0, 2);

@@ -128,6 +128,25 @@ TEST(WriteVerticesV91, OnlyPositionsAndNormalsOfTheCurrentObjectChange) {
   EXPECT_EQ(again.vertices[4].z, model.vertices[4].z);
 }
 
+// A deformation may leave coordinates at the ends of the Fixed16 range; the
+// working file patched with them is read again on every change of object.
+TEST(WriteVerticesV91, WhatItWritesReadsBackAtTheEndsOfTheRange) {
+  const Bytes original = samples::ImageV91(ThreeObjects(), 1);
+  ModelState model = ReadBytes(original);
+  model.vertices[0] = {INT32_MAX, INT32_MIN, INT32_MAX - 50, {}};
+  model.vertices[1] = {-INT32_MAX, INT32_MAX - 64, 0, {}};
+  PatchResult r = Patch(original, model, shared::WriteVerticesV91);
+  ASSERT_EQ(r.status, shared::kSuccess);
+  samples::ModelFile file(r.bytes);
+  platform::File handle = file.Open();
+  ModelState again;
+  ASSERT_EQ(shared::ReadModel(handle, again), shared::kSuccess);
+  const shared::MeshVertex& a = again.vertices[0];
+  const shared::MeshVertex& b = again.vertices[1];
+  EXPECT_EQ(std::vector({a.x, a.y, a.z, b.x, b.y, b.z}),
+            std::vector({INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN, 2147483520, 0}));
+}
+
 TEST(WriteVertices, LargeRunsArePatchedAcrossBlocks) {
   std::vector<samples::Mesh> meshes = {samples::Triangle(), samples::Strip(2100)};
   for (bool v91 : {false, true}) {

@@ -243,7 +243,8 @@ const Corruption kCorruptions[] = {
     {"v91 polygon count beyond the file", [] { return V91With([](Bytes& b) { samples::PutLE32(b, At91(b, "----OBJI----", 16 + 52 + 36), 0x7FFFFFFF); }); }},
     {"v91 position not a number", [] { return V91With([](Bytes& b) { shared::StoreLEFloat(&b[At91(b, "----VERT----", 16 + 32 * 3 + 4)], std::nanf("")); }); }},
     {"v91 position infinite", [] { return V91With([](Bytes& b) { shared::StoreLEFloat(&b[At91(b, "----VERT----", 16 + 32 * 7 + 8)], -std::numeric_limits<float>::infinity()); }); }},
-    {"v91 position beyond Fixed16", [] { return V91With([](Bytes& b) { shared::StoreLEFloat(&b[At91(b, "----VERT----", 16 + 32 * 4)], 32768.0f); }); }},
+    {"v91 position above Fixed16", [] { return V91With([](Bytes& b) { shared::StoreLEFloat(&b[At91(b, "----VERT----", 16 + 32 * 4)], std::nextafter(32768.0f, 1e9f)); }); }},
+    {"v91 position below Fixed16", [] { return V91With([](Bytes& b) { shared::StoreLEFloat(&b[At91(b, "----VERT----", 16 + 32 * 4 + 4)], std::nextafter(-32768.0f, -1e9f)); }); }},
     {"v91 index past the object", [] { return V91With([](Bytes& b) { samples::PutLE32(b, At91(b, "----POLY----", 16 + 32 * 6 + 8), 8); }); }},
     {"v91 index below the object", [] { return V91With([](Bytes& b) { samples::PutLE32(b, At91(b, "----POLY----", 16 + 32 * 1), 0); }); }},
 };

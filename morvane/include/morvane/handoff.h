@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/filestamp.h"
 #include "shared/modelstate.h"
 #include "shared/status.h"
 #include "shared/tempfiles.h"
@@ -46,12 +47,29 @@ struct HandoffContext {
   const WindowEffects& window;
 };
 
-// Imports the pending input ("kvxout.tmp" first, else "Mvout.tmp"): reads
-// its current object, keeps a backup of input from the modeler, makes it the
+// Which input a poll found waiting, as CheckPendingInput tells it.
+constexpr int16_t kInputFromModeler = 0;  // "kvxout.tmp"
+constexpr int16_t kInputReimport = 1;     // "Mvout.tmp"
+
+// Imports the input the poll found (`which`, kInputFromModeler or
+// kInputReimport; the poll has already released the mesh for it): reads its
+// current object, keeps a backup of input from the modeler, makes it the
 // working file, makes the base vertices, locks the working files and shows
 // the counts. A file that is no model is deleted, and the status bar and the
-// view are cleared. A failure after the read releases the mesh again.
-shared::Status ImportModel(HandoffContext& context);
+// view are cleared. A failure after the read releases the mesh again. The
+// working file is the model's other copy while a re-import waits: it is
+// replaced only once the re-import has been read.
+shared::Status ImportModel(HandoffContext& context, int16_t which);
+
+// The temp folder and one waiting input as they are now. An import that
+// failed on an input is not tried again while both stay as they were: it
+// would fail, and show its box, the same way.
+struct PendingInputState {
+  platform::PathStamp folder;
+  platform::PathStamp input;
+  friend bool operator==(const PendingInputState&, const PendingInputState&) = default;
+};
+PendingInputState StateOfPendingInput(int16_t which);
 
 // Patches the deformed vertices into the working file and copies it to
 // "kvxin.lod" for the modeler. The working files are left unlocked: the

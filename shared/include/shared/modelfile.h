@@ -80,6 +80,14 @@ Fixed16 FloatToFixed16(float value);
 // The integer times 2^-16, rounded once to single precision.
 float Fixed16ToFloat(Fixed16 value);
 
+// A v91 position as the reader takes it: -32768 to 32768 model units, both
+// ends included, converted by FloatToFixed16. 32768 is one past the range,
+// but the largest Fixed16 values round onto it in single precision
+// (Fixed16ToFloat), so it reads as INT32_MAX: whatever the patch-writers
+// write reads back. False, with `out` untouched, for anything beyond, NaN
+// and infinity.
+bool V91PositionToFixed16(float value, Fixed16& out);
+
 // ---------------------------------------------------------------------------
 // Layout
 
