@@ -19,6 +19,7 @@
 #include <memory>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "modeler_folders.h"
 #include "platform/cursor.h"
@@ -29,6 +30,7 @@
 #include "shared/modelreader.h"
 #include "testing/desktop.h"
 #include "testing/modal.h"
+#include "testing/program_starts.h"
 #include "testing/scroll.h"
 
 namespace kubbel {
@@ -361,6 +363,14 @@ TEST(KubbelProgram, RunsOnceAtATime) {
   EXPECT_EQ(first.state(), QProcess::Running);
   first.kill();
   first.waitForFinished();
+}
+
+// Started four times at the same moment: the start that takes the mutex
+// runs, the others end with 0.
+TEST(KubbelProgram, OfStartsAtTheSameMomentOneRuns) {
+  const SimultaneousStarts starts = StartAtTheSameMoment(KUBBEL_PROGRAM, 4);
+  EXPECT_EQ(starts.running, 1);
+  EXPECT_EQ(starts.exitCodes, std::vector<int>(3, 0));
 }
 
 }  // namespace
