@@ -142,6 +142,35 @@ TEST_F(Window, LoadsAndClearsABackgroundBitmap) {
   EXPECT_EQ(doc().hitMap.Width(), 417);
 }
 
+// After a bitmap smaller than the plain surface is cleared, the hidden
+// image covers the plain surface again: an outline drawn beyond the bitmap's
+// size builds its whole cap and takes new points on its whole length.
+TEST_F(Window, AfterASmallBitmapIsClearedTheWholeSurfaceIsEdited) {
+  TempDir dir;
+  const std::string path = WriteBmp(dir, "small.bmp", 200, 150);
+  {
+    ModalScript script({ModalScript::ChooseFile(QString::fromStdString(path))});
+    QTest::mouseClick(form->BmpLoad, Qt::LeftButton);
+    ASSERT_TRUE(script.Done());
+  }
+  QTest::mouseClick(form->BmpClear, Qt::LeftButton);
+  ASSERT_EQ(&image(), form->Image);
+  EXPECT_EQ(form->HiddenImage->Canvas().Width(), 417);
+  EXPECT_EQ(form->HiddenImage->Canvas().Height(), 329);
+
+  const std::vector<Point> wide = {{20, 20}, {380, 20}, {380, 300}, {20, 300}};
+  Close(wide);
+  Popup(form->DivideItem);
+  WaitForBuildEnd();
+  ASSERT_EQ(State(), kBuilt);
+  EXPECT_EQ(doc().outline.triangles.Count(), 16);
+
+  Popup(form->ModifyItem);
+  QTest::mouseClick(form->OpRadioButton1, Qt::LeftButton);
+  Click({300, 301});  // on the band below the bottom segment
+  EXPECT_EQ(Points(), (std::vector<Point>{{20, 20}, {380, 20}, {380, 300}, {300, 300}, {20, 300}}));
+}
+
 TEST_F(Window, RefusesABitmapItCannotUseAndChangesNothing) {
   TempDir dir;
   const std::string good = WriteBmp(dir, "good.bmp", 40, 30);
