@@ -168,6 +168,34 @@ TEST_F(Insertion, EndsTracesThatReachNoPoint) {
   EXPECT_EQ(FindInsertPosition(hidden, map, 3, nearDeadEnd, 1), -1);
 }
 
+// A trace stops at a dead end, however large the image; and the second
+// trace does not run once the first has found no point.
+TEST_F(Insertion, ATraceStopsAtADeadEndAndTheSecondOnlyFollowsAFind) {
+  struct Case {
+    Point point;  // at one end of a line from (40, 30) to (54, 30)
+    SegmentEnds ends;
+  };
+  // From (44, 30) the first trace heads east, the second west; a point's
+  // square reaches three pixels towards the line.
+  for (const Case& c : {Case{{55, 30}, {0, -1, 8 + 4}}, Case{{39, 30}, {-1, -1, 10}}}) {
+    hidden.SetSize(2000, 2000);
+    hidden.SetBrushColor(0xFFFFFF);
+    hidden.FillRect(0, 0, 2000, 2000);
+    hidden.SetPenColor(0);
+    hidden.MoveTo(40, 30);
+    hidden.LineTo(55, 30);
+    dots = Dots({c.point});
+    MakeHitMap(map, dots, 1, 2000, 2000);
+    Point q{44, 31};
+    ASSERT_EQ(Snap(q), 1);
+    const SegmentEnds ends = TraceSegmentEnds(hidden, map, q);
+    EXPECT_EQ(ends.a, c.ends.a) << c.point.x;
+    EXPECT_EQ(ends.b, c.ends.b) << c.point.x;
+    EXPECT_EQ(ends.steps, c.ends.steps) << c.point.x;
+    EXPECT_EQ(FindInsertPosition(hidden, map, 1, q, 1), -1);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Drawing
 
