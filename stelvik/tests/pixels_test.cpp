@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "stelvik/bitmap.h"
+#include "support/bitmap_bytes.h"
 #include "stelvik/drawing.h"
 #include "stelvik/hitmap.h"
 #include "testing/temp_dir.h"
@@ -400,6 +401,17 @@ TEST(Bitmap, ChecksTheHeadersAgainstTheFile) {
   cases.push_back({"higher than 8192, top down", patched(22, uint32_t(-8193)), BitmapStatus::TooLarge});
   cases.push_back({"the lowest height", patched(22, 0x80000000u), BitmapStatus::TooLarge});
   cases.push_back({"8192 a side without the pixels", patched(18, 8192), BitmapStatus::Truncated});
+  const auto sized = [&good](uint32_t width, uint32_t height) {
+    std::string bytes = good;
+    Put32(bytes, 18, width);
+    Put32(bytes, 22, height);
+    return bytes;
+  };
+  cases.push_back({"8192 x 2048 without the pixels", sized(8192, 2048), BitmapStatus::Truncated});
+  cases.push_back({"8192 x 2049", sized(8192, 2049), BitmapStatus::TooManyPixels});
+  cases.push_back({"4097 x 4096, top down", sized(4097, uint32_t(-4096)), BitmapStatus::TooManyPixels});
+  cases.push_back({"8192 a side, run-length coded", testing_support::RunLengthBitmap(8192, 8192), BitmapStatus::TooManyPixels});
+  cases.push_back({"4096 a side, run-length coded", testing_support::RunLengthBitmap(4096, 4096), BitmapStatus::Loaded});
   cases.push_back({"pixels beyond the end", patched(10, uint32_t(good.size())), BitmapStatus::Truncated});
   cases.push_back({"pixels inside the headers", patched(10, 20), BitmapStatus::NotBitmap});
   cases.push_back({"compressed as JPEG", patched(30, 4), BitmapStatus::NotBitmap});
@@ -421,6 +433,17 @@ TEST(Bitmap, DecodesAFileOnceAndRefusesOthers) {
   EXPECT_EQ(picture.format(), QImage::Format_RGB32);
   EXPECT_EQ(picture.pixel(0, 0), qRgb(255, 0, 0));
   EXPECT_EQ(picture.pixel(6, 3), qRgb(10, 20, 30));
+
+  // A bitmap of fewer bits a pixel is kept as decoded, not widened.
+  for (QImage::Format format : {QImage::Format_Indexed8, QImage::Format_Mono}) {
+    QImage narrow = picture.convertToFormat(format, Qt::ThresholdDither);
+    ASSERT_TRUE(narrow.save(QString::fromStdString(dir / "narrow.bmp"), "BMP"));
+    QImage kept;
+    ASSERT_EQ(LoadBitmapFile(QString::fromStdString(dir / "narrow.bmp"), kept), BitmapStatus::Loaded);
+    EXPECT_EQ(kept.format(), format);
+    EXPECT_EQ(kept.size(), QSize(7, 4));
+    EXPECT_EQ(kept.convertToFormat(QImage::Format_RGB32), narrow.convertToFormat(QImage::Format_RGB32));
+  }
 
   QImage png(4, 4, QImage::Format_RGB32);
   png.fill(Qt::white);

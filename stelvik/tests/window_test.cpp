@@ -2,6 +2,7 @@
 // background bitmap, File > New and Help, then the lists, the states, the
 // captions and the pixels checked.
 
+#include "support/bitmap_bytes.h"
 #include "window_fixture.h"
 
 namespace stelvik::window_test {
@@ -181,6 +182,8 @@ TEST_F(Window, RefusesABitmapItCannotUseAndChangesNothing) {
   huge[18] = char(0x01);  // width 0x2001 = 8193
   huge[19] = char(0x20);
   TempDir::Write(dir / "huge.bmp", huge);
+  // 64 bytes of run-length code that claim 8192 x 8192 pixels.
+  TempDir::Write(dir / "claims.bmp", testing_support::RunLengthBitmap(8192, 8192));
 
   Enter({{50, 50}, {200, 50}});
   const struct {
@@ -190,6 +193,7 @@ TEST_F(Window, RefusesABitmapItCannotUseAndChangesNothing) {
       {"cut.bmp", {"Error", "This BMP file is cut short.", platform::MsgIcon::Exclamation}},
       {"text.bmp", {"Error", "This file cannot be read as a BMP file.", platform::MsgIcon::Exclamation}},
       {"huge.bmp", {"Error", "This bitmap is too large (8192 pixels a side at most).", platform::MsgIcon::Exclamation}},
+      {"claims.bmp", {"Error", "This bitmap is too large (16777216 pixels in all at most).", platform::MsgIcon::Exclamation}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

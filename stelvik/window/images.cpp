@@ -156,6 +156,7 @@ void TMainForm::BmpLoadClick() {
     case BitmapStatus::NotBitmap: Show(doc_, kNotBitmap); return;
     case BitmapStatus::Truncated: Show(doc_, kTruncatedBitmap); return;
     case BitmapStatus::TooLarge: Show(doc_, kBitmapTooLarge); return;
+    case BitmapStatus::TooManyPixels: Show(doc_, kBitmapTooManyPixels); return;
   }
   doc_.BitmapFileName = fileName;
   doc_.background = std::move(picture);
