@@ -1,13 +1,10 @@
 #include "morvane/deform.h"
 
-#include <atomic>
 #include <cassert>
 #include <cmath>
-#include <system_error>
-#include <thread>
-#include <vector>
 
 #include "meshmath.h"
+#include "vertexloop.h"
 #include "shared/rounding.h"
 
 namespace morvane {
@@ -16,42 +13,6 @@ using namespace meshmath;
 using shared::ModelState;
 
 namespace {
-
-// Runs body(begin, end) over [0, count) in blocks, on all cores when the
-// mesh is large enough to be worth it. The threads take the next block as
-// they finish one, so a core busy with something else holds up only its
-// block. Every vertex is computed by the same code whatever the split, so
-// the result does not depend on it.
-template <typename Body>
-void ForEachVertexRange(int32_t count, const Body& body) {
-  constexpr int32_t kBlock = 8192;
-  constexpr int32_t kMinVerticesPerThread = 32768;
-  const int64_t cores = std::max(1u, std::thread::hardware_concurrency());
-  const int64_t threads = std::min<int64_t>(cores, count / kMinVerticesPerThread);
-  if (threads <= 1) {
-    body(0, count);
-    return;
-  }
-  const int32_t blocks = count / kBlock + (count % kBlock != 0);
-  std::atomic<int32_t> nextBlock{0};
-  const auto work = [&] {
-    for (int32_t b = nextBlock.fetch_add(1, std::memory_order_relaxed); b < blocks;
-         b = nextBlock.fetch_add(1, std::memory_order_relaxed)) {
-      body(b * kBlock, std::min(count, (b + 1) * kBlock));
-    }
-  };
-  std::vector<std::thread> workers;
-  workers.reserve(static_cast<size_t>(threads - 1));
-  for (int64_t t = 1; t < threads; ++t) {
-    try {
-      workers.emplace_back(work);
-    } catch (const std::system_error&) {
-      break;  // no more threads: the others share the blocks
-    }
-  }
-  work();
-  for (std::thread& worker : workers) worker.join();
-}
 
 // The base and current vertices a deformation may work on, or false when
 // there is no model (or the base copy is missing).
@@ -130,7 +91,7 @@ void Twist(ModelState& model, const MeshExtents& extents, Axis axis, int32_t del
   const MeshVertex* base = model.baseVertices.data();
   MeshVertex* current = model.vertices.data();
 
-  ForEachVertexRange(model.vertexCount(), [&](int32_t begin, int32_t end) {
+  ForEachVertexRange(model.vertexCount(), [=](int32_t begin, int32_t end) {
     for (int32_t i = begin; i < end; ++i) {
       const Fixed16 p = Coordinate(base[i], axis);
       const int64_t along = reverse ? static_cast<int64_t>(max) - p : static_cast<int64_t>(p) - min;
@@ -188,7 +149,7 @@ void Spread(ModelState& model, const MeshExtents& extents, Axis axis, int32_t de
   const MeshVertex* base = model.baseVertices.data();
   MeshVertex* current = model.vertices.data();
 
-  ForEachVertexRange(model.vertexCount(), [&](int32_t begin, int32_t end) {
+  ForEachVertexRange(model.vertexCount(), [=](int32_t begin, int32_t end) {
     for (int32_t i = begin; i < end; ++i) {
       const double t =
           static_cast<double>(static_cast<int64_t>(Coordinate(base[i], profile)) - fixedEnd) *
@@ -223,7 +184,7 @@ void Wave(ModelState& model, const MeshExtents& extents, Axis axis, int32_t newH
   const MeshVertex* base = model.baseVertices.data();
   MeshVertex* current = model.vertices.data();
 
-  ForEachVertexRange(model.vertexCount(), [&](int32_t begin, int32_t end) {
+  ForEachVertexRange(model.vertexCount(), [=](int32_t begin, int32_t end) {
     for (int32_t i = begin; i < end; ++i) {
       const int64_t d = static_cast<int64_t>(Coordinate(base[i], axes.profile)) - start;
       // u runs from 0 to 3.14159 over the profile extent.
@@ -252,7 +213,7 @@ void Zigzag(ModelState& model, const MeshExtents& extents, Axis axis, int32_t ne
   MeshVertex* base = model.baseVertices.data();
   MeshVertex* current = model.vertices.data();
 
-  ForEachVertexRange(model.vertexCount(), [&](int32_t begin, int32_t end) {
+  ForEachVertexRange(model.vertexCount(), [=](int32_t begin, int32_t end) {
     for (int32_t i = begin; i < end; ++i) {
       const int64_t d = static_cast<int64_t>(Coordinate(base[i], axes.profile)) - start;
       Fixed16& baseValue = Coordinate(base[i], axes.displaced);

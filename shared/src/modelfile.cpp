@@ -4,6 +4,7 @@
 #include <bit>
 #include <cassert>
 #include <cstring>
+#include <memory>
 
 #include "platform/file.h"
 
@@ -200,44 +201,63 @@ bool BufferFieldSink::Put(const void* bytes, size_t size) {
 
 namespace {
 
-// Offers little-endian fields to a sink until one is refused.
+// Gathers little-endian fields in a buffer and offers them to a sink a full
+// buffer at a time, the rest at Finish; after a refused piece nothing more is
+// offered.
 class FieldWriter {
  public:
-  explicit FieldWriter(FieldSink& sink) : sink_(sink) {}
+  static constexpr size_t kPieceSize = size_t{1} << 20;
+
+  explicit FieldWriter(FieldSink& sink) : sink_(sink), buffer_(new uint8_t[kPieceSize]) {}
   bool ok() const { return ok_; }
 
   void Bytes(const void* bytes, size_t size) {
-    if (ok_) ok_ = sink_.Put(bytes, size);
+    assert(size <= kPieceSize);
+    std::memcpy(Room(size), bytes, size);
   }
-  void Int32(int64_t v) {
-    uint8_t field[4];
-    StoreLE32(field, static_cast<uint32_t>(v));
-    Bytes(field, 4);
-  }
-  // Three int32 or three floats as one field.
+  void Int32(int64_t v) { StoreLE32(Room(4), static_cast<uint32_t>(v)); }
+  // Three int32 or three floats.
   void Triple(const int32_t* v) {
-    uint8_t field[12];
+    uint8_t* field = Room(12);
     for (int k = 0; k < 3; ++k) StoreLE32(field + 4 * k, static_cast<uint32_t>(v[k]));
-    Bytes(field, 12);
   }
   void Triple(const float* v) {
-    uint8_t field[12];
+    uint8_t* field = Room(12);
     for (int k = 0; k < 3; ++k) StoreLEFloat(field + 4 * k, v[k]);
-    Bytes(field, 12);
   }
   void Padded(std::string_view text, size_t size) {
-    uint8_t field[32] = {};
-    assert(size <= sizeof field);
-    std::memcpy(field, text.data(), std::min(text.size(), size));
-    Bytes(field, size);
+    uint8_t* field = Room(size);
+    const size_t used = std::min(text.size(), size);
+    std::memcpy(field, text.data(), used);
+    std::memset(field + used, 0, size - used);
   }
   void Section(const char* tag, uint64_t length) {
     Int32(static_cast<int64_t>(length));
     Bytes(tag, kTagSize);
   }
+  // Offers what is left; true when every piece was taken.
+  bool Finish() {
+    Flush();
+    return ok_;
+  }
 
  private:
+  // The next `size` bytes of the buffer, offering the full buffer first when
+  // they do not fit.
+  uint8_t* Room(size_t size) {
+    if (used_ + size > kPieceSize) Flush();
+    uint8_t* at = buffer_.get() + used_;
+    used_ += size;
+    return at;
+  }
+  void Flush() {
+    if (ok_ && used_ > 0) ok_ = sink_.Put(buffer_.get(), used_);
+    used_ = 0;
+  }
+
   FieldSink& sink_;
+  std::unique_ptr<uint8_t[]> buffer_;
+  size_t used_ = 0;
   bool ok_ = true;
 };
 
@@ -321,7 +341,7 @@ Status WriteModelFileV91(FieldSink& sink, std::span<const ModelObjectV91> object
     base += static_cast<int64_t>(object.positions.size() / 3);
   }
   out.Int32(v91::kTrailer);
-  return out.ok() ? kSuccess : kFailure;
+  return out.Finish() ? kSuccess : kFailure;
 }
 
 Status WriteModelFileV91(platform::File& file, const ModelObjectV91& object) {

@@ -247,6 +247,27 @@ TEST(CanonicalFileV91, FieldByFieldWriterStopsAtTheFirstRefusedField) {
   }
 }
 
+TEST(CanonicalFileV91, ALargeFileGoesOutInAFewLargePieces) {
+  samples::Mesh mesh = samples::Strip(40000);  // 80002 vertices, 80000 triangles: over 5 MB
+  std::vector objects{mesh.V91()};
+  const Bytes whole = shared::MakeModelImageV91(objects, 0);
+  ASSERT_EQ(whole.size(), shared::v91::FileSize(80002, 80000));
+
+  FailingSink all(1000);
+  ASSERT_EQ(shared::WriteModelFileV91(all, objects, 0), shared::kSuccess);
+  EXPECT_EQ(all.taken, whole);
+  const size_t piece = size_t{1} << 20;
+  EXPECT_EQ(all.calls, static_cast<int>((whole.size() + piece - 1) / piece));
+
+  // A refused piece ends the file there: the two pieces before it, each
+  // short of a full mebibyte by less than a field, stay taken.
+  FailingSink two(2);
+  EXPECT_EQ(shared::WriteModelFileV91(two, objects, 0), shared::kFailure);
+  EXPECT_EQ(two.calls, 3);
+  EXPECT_GT(two.taken.size(), 2 * piece - 2 * 160);
+  EXPECT_EQ(two.taken, Bytes(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(two.taken.size())));
+}
+
 TEST(CanonicalFileV91, WritesThroughAFileAtItsPosition) {
   samples::Mesh mesh = samples::Pyramid("Kubbel");
   samples::ModelFile file({});

@@ -211,15 +211,16 @@ std::vector<uint8_t> MakeModelImageV81(std::span<const ModelObjectV81> objects,
                                        int16_t currentObject);
 std::vector<uint8_t> MakeModelImageV81(const ModelObjectV81& object);
 
-// Receives a field-by-field writer's bytes, one call per field. A false
-// result stops the writer: nothing after the failed field is offered.
+// Receives a writer's bytes in file order, in a few large pieces. A false
+// result stops the writer: nothing after the refused piece is offered.
 class FieldSink {
  public:
   virtual ~FieldSink() = default;
   virtual bool Put(const void* bytes, size_t size) = 0;
 };
 
-// Each field is one write through the file at its current position.
+// Each piece is one write through the file at its current position; a short
+// write is a refusal.
 class FileFieldSink final : public FieldSink {
  public:
   explicit FileFieldSink(platform::File& file) : file_(file) {}
@@ -229,7 +230,7 @@ class FileFieldSink final : public FieldSink {
   platform::File& file_;
 };
 
-// Appends the fields to a buffer.
+// Appends the pieces to a buffer.
 class BufferFieldSink final : public FieldSink {
  public:
   explicit BufferFieldSink(std::vector<uint8_t>& out) : out_(out) {}
@@ -239,9 +240,9 @@ class BufferFieldSink final : public FieldSink {
   std::vector<uint8_t>& out_;
 };
 
-// Writes the whole "KVX v91" file field by field in file order: 1 when every
-// field was taken, -1 at the first field that was not (the fields before it
-// stay written).
+// Writes the whole "KVX v91" file in file order, gathered into pieces of up
+// to 1 MiB: 1 when every piece was taken, -1 at the first piece that was not
+// (the pieces before it stay written).
 Status WriteModelFileV91(FieldSink& sink, std::span<const ModelObjectV91> objects,
                          int16_t currentObject);
 // The canonical one-object file at the file's current position.

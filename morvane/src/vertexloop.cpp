@@ -1,0 +1,130 @@
+#include "vertexloop.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace morvane::detail {
+namespace {
+
+// The cores this process may run on (a taskset narrows them).
+int UsableCores() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+// One thread fewer than the usable cores wait for loops; the caller of a loop
+// is the last one. A loop's blocks are handed out through one 64-bit ticket,
+// the loop's number in the high half and the next block in the low half, so
+// a thread that wakes after its loop has ended takes no block of the next.
+class LoopThreads {
+ public:
+  static LoopThreads& Instance() {
+    static LoopThreads threads;
+    return threads;
+  }
+
+  void Run(int32_t count, int32_t block, void (*run)(const void*, int32_t, int32_t), const void* body) {
+    std::lock_guard<std::mutex> oneLoop(runMutex_);
+    const int32_t blocks = count / block + (count % block != 0);
+    Loop loop{count, block, blocks, run, body, 0};
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      loop.number = ++loopNumber_;
+      loop_ = loop;
+      finished_.store(0, std::memory_order_relaxed);
+      ticket_.store(loop.number << 32, std::memory_order_release);
+    }
+    wake_.notify_all();
+    TakeBlocks(loop);
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [&] { return finished_.load(std::memory_order_acquire) == blocks; });
+  }
+
+ private:
+  struct Loop {
+    int32_t count, block, blocks;
+    void (*run)(const void*, int32_t, int32_t);
+    const void* body;
+    uint64_t number;
+  };
+
+  LoopThreads() {
+    const int helpers = UsableCores() - 1;
+    for (int t = 0; t < helpers; ++t) {
+      try {
+        threads_.emplace_back([this] { Wait(); });
+      } catch (const std::system_error&) {
+        break;  // fewer helpers share the blocks
+      }
+    }
+  }
+  ~LoopThreads() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+  }
+
+  void Wait() {
+    uint64_t seen = 0;
+    for (;;) {
+      Loop loop;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait(lock, [&] { return stopping_ || loopNumber_ != seen; });
+        if (stopping_) return;
+        seen = loopNumber_;
+        loop = loop_;
+      }
+      TakeBlocks(loop);
+    }
+  }
+
+  // Runs blocks of `loop` until none is left or another loop has begun.
+  void TakeBlocks(const Loop& loop) {
+    uint64_t ticket = ticket_.load(std::memory_order_acquire);
+    for (;;) {
+      if (ticket >> 32 != loop.number) return;
+      const auto b = static_cast<int32_t>(ticket & 0xFFFFFFFFu);
+      if (b >= loop.blocks) return;
+      if (!ticket_.compare_exchange_weak(ticket, ticket + 1, std::memory_order_acq_rel,
+                                         std::memory_order_acquire))
+        continue;
+      loop.run(loop.body, b * loop.block, std::min(loop.count, (b + 1) * loop.block));
+      if (finished_.fetch_add(1, std::memory_order_acq_rel) + 1 == loop.blocks) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        done_.notify_all();
+      }
+      ticket = ticket_.load(std::memory_order_acquire);
+    }
+  }
+
+  std::mutex runMutex_;  // one loop at a time
+  std::mutex mutex_;     // guards loop_, loopNumber_, stopping_
+  std::condition_variable wake_;
+  std::condition_variable done_;
+  Loop loop_{};
+  uint64_t loopNumber_ = 0;
+  bool stopping_ = false;
+  alignas(64) std::atomic<uint64_t> ticket_{0};
+  alignas(64) std::atomic<int32_t> finished_{0};
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace
+
+void RunBlocks(int32_t count, int32_t block, void (*run)(const void*, int32_t, int32_t), const void* body) {
+  LoopThreads::Instance().Run(count, block, run, body);
+}
+
+}  // namespace morvane::detail
