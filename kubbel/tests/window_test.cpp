@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "modeler_folders.h"
 #include "platform/cursor.h"
@@ -24,6 +25,7 @@
 #include "platform/scrollbar.h"
 #include "shared/modelreader.h"
 #include "testing/modal.h"
+#include "testing/program_starts.h"
 #include "testing/scroll.h"
 
 namespace kubbel {
@@ -338,6 +340,14 @@ TEST(KubbelProgram, RunsOnceAtATime) {
   EXPECT_EQ(first.state(), QProcess::Running);
   first.kill();
   first.waitForFinished();
+}
+
+// Started four times at the same moment: the start that takes the mutex
+// runs, the others end with 0.
+TEST(KubbelProgram, OfStartsAtTheSameMomentOneRuns) {
+  const SimultaneousStarts starts = StartAtTheSameMoment(KUBBEL_PROGRAM, 4);
+  EXPECT_EQ(starts.running, 1);
+  EXPECT_EQ(starts.exitCodes, std::vector<int>(3, 0));
 }
 
 }  // namespace

@@ -299,14 +299,11 @@ void TMainForm::DrawCornerMeshes(const BoxParameters& params, const PreviewMeasu
 
 int WinMain(int argc, char** argv) {
   LanguageId = platform::GetSystemDefaultLangID();
-  if (platform::NamedMutex::Exists(kMutexName)) {
-    platform::SingleInstance(kMutexName).ActivateRunning();
-    return 0;
-  }
+  // Taking the mutex is the test: of two starts at once, one runs.
+  platform::SingleInstance instance(kMutexName);
+  if (!instance.Claim()) return 0;  // the running one came to the front
   platform::Application app(argc, argv);
   QApplication::setApplicationName(QString::fromLatin1(kTitle));
-  platform::SingleInstance instance(kMutexName);
-  instance.Create();
   try {
     TMainForm form;
     instance.SetMainWindow(&form);

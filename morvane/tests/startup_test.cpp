@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "model_files.h"
 #include "platform/singleinstance.h"
+#include "testing/program_starts.h"
 #include "testing/settings_store.h"
 #include "testing/temp_dir.h"
 
@@ -76,6 +79,26 @@ TEST_F(Startup, TwoStartsOfTheProgramLeaveOneRunning) {
   Start(second);
   EXPECT_EQ(ExitCode(second), kMinusOne);
   EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+// Started four times at the same moment (a double click that fires twice is
+// two): the start that takes the mutex runs, the others end with -1.
+TEST_F(Startup, OfStartsAtTheSameMomentOneRuns) {
+  const SimultaneousStarts starts = StartAtTheSameMoment(MORVANE_PATH, 4);
+  EXPECT_EQ(starts.running, 1);
+  EXPECT_EQ(starts.exitCodes, std::vector<int>(3, kMinusOne));
+}
+
+// What a copy cut short by a kill left in the temp folder goes when the
+// program starts; files of other names stay.
+TEST_F(Startup, AStartRemovesCopiesCutShortFromTheTempFolder) {
+  const std::string temp = dir.Folder() + "temp/";
+  model_files::WriteFile(temp + ".copy-AbC123", model_files::ModelV81());
+  const std::vector<std::string> others = {".copy-AbC12", "copy-AbC123", "Mvbkup.tmp", "kvxin.lod"};
+  for (const std::string& name : others) model_files::WriteFile(temp + name, {1, 2, 3});
+  Start(first);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !std::filesystem::exists(temp + ".copy-AbC123"); }, 10000));
+  for (const std::string& name : others) EXPECT_TRUE(std::filesystem::exists(temp + name)) << name;
 }
 
 }  // namespace

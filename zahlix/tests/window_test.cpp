@@ -11,10 +11,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "modeler_folder.h"
 #include "platform/singleinstance.h"
 #include "testing/modal.h"
+#include "testing/program_starts.h"
 #include "testing/scroll.h"
 #include "testing/temp_dir.h"
 #include "zahlix/solid.h"
@@ -373,6 +375,14 @@ TEST(Program, SecondStartEndsWithZero) {
   first.terminate();
   first.waitForFinished(10000);
   ::unsetenv("XDG_RUNTIME_DIR");
+}
+
+// Started four times at the same moment: the start that takes the mutex
+// runs, the others end with 0.
+TEST(Program, OfStartsAtTheSameMomentOneRuns) {
+  const SimultaneousStarts starts = StartAtTheSameMoment(ZAHLIX_EXECUTABLE, 4);
+  EXPECT_EQ(starts.running, 1);
+  EXPECT_EQ(starts.exitCodes, std::vector<int>(3, 0));
 }
 
 }  // namespace

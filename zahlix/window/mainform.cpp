@@ -302,13 +302,10 @@ void TMainForm::SetEnglishCaptions() {
 
 
 int WinMain(int& argc, char** argv) {
+  // Taking the mutex is the test: of two starts at once, one runs.
   platform::SingleInstance instance(kMutexName);
-  if (instance.AnotherIsRunning()) {
-    instance.ActivateRunning();
-    return 0;
-  }
+  if (!instance.Claim()) return 0;  // the running one came to the front
   platform::Application application(argc, argv);
-  instance.Create();
   QApplication::setApplicationName(QString::fromLatin1(kTitle));
   std::unique_ptr<TMainForm> form;
   try {
