@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/fonts.h"
+#include "support/bitmap_bytes.h"
 #include "window_fixture.h"
 
 #include <vector>
@@ -184,6 +185,35 @@ TEST_F(Window, LoadsAndClearsABackgroundBitmap) {
   EXPECT_EQ(doc().hitMap.Width(), 417);
 }
 
+// After a bitmap smaller than the plain surface is cleared, the hidden
+// image covers the plain surface again: an outline drawn beyond the bitmap's
+// size builds its whole cap and takes new points on its whole length.
+TEST_F(Window, AfterASmallBitmapIsClearedTheWholeSurfaceIsEdited) {
+  TempDir dir;
+  const std::string path = WriteBmp(dir, "small.bmp", 200, 150);
+  {
+    ModalScript script({ModalScript::ChooseFile(QString::fromStdString(path))});
+    QTest::mouseClick(form->BmpLoad, Qt::LeftButton);
+    ASSERT_TRUE(script.Done());
+  }
+  QTest::mouseClick(form->BmpClear, Qt::LeftButton);
+  ASSERT_EQ(&image(), form->Image);
+  EXPECT_EQ(form->HiddenImage->Canvas().Width(), 417);
+  EXPECT_EQ(form->HiddenImage->Canvas().Height(), 329);
+
+  const std::vector<Point> wide = {{20, 20}, {380, 20}, {380, 300}, {20, 300}};
+  Close(wide);
+  Popup(form->DivideItem);
+  WaitForBuildEnd();
+  ASSERT_EQ(State(), kBuilt);
+  EXPECT_EQ(doc().outline.triangles.Count(), 16);
+
+  Popup(form->ModifyItem);
+  QTest::mouseClick(form->OpRadioButton1, Qt::LeftButton);
+  Click({300, 301});  // on the band below the bottom segment
+  EXPECT_EQ(Points(), (std::vector<Point>{{20, 20}, {380, 20}, {380, 300}, {300, 300}, {20, 300}}));
+}
+
 TEST_F(Window, RefusesABitmapItCannotUseAndChangesNothing) {
   TempDir dir;
   const std::string good = WriteBmp(dir, "good.bmp", 40, 30);
@@ -194,6 +224,8 @@ TEST_F(Window, RefusesABitmapItCannotUseAndChangesNothing) {
   huge[18] = char(0x01);  // width 0x2001 = 8193
   huge[19] = char(0x20);
   TempDir::Write(dir / "huge.bmp", huge);
+  // 64 bytes of run-length code that claim 8192 x 8192 pixels.
+  TempDir::Write(dir / "claims.bmp", testing_support::RunLengthBitmap(8192, 8192));
 
   Enter({{50, 50}, {200, 50}});
   const struct {
@@ -203,14 +235,15 @@ TEST_F(Window, RefusesABitmapItCannotUseAndChangesNothing) {
       {"cut.bmp", {"Error", "This BMP file is cut short.", platform::MsgIcon::Exclamation}},
       {"text.bmp", {"Error", "This file cannot be read as a BMP file.", platform::MsgIcon::Exclamation}},
       {"huge.bmp", {"Error", "This bitmap is too large (8192 pixels a side at most).", platform::MsgIcon::Exclamation}},
+      {"claims.bmp", {"Error", "This bitmap is too large (16777216 pixels in all at most).", platform::MsgIcon::Exclamation}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     // The dialog and the box open over the window, the box also after the
     // dialog has gone and left no window active.
     bool dialogOver = false, boxOver = false;
-    const auto overWindow = [&](bool& over) {
-      return [&] {
+    const auto overWindow = [this](bool& over) {
+      return [&over, this] {
         const QWidget* shown = QApplication::activeModalWidget();
         over = shown && platform::test::LiesOver(*shown, *form);
       };
