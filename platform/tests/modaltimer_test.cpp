@@ -63,6 +63,8 @@ TEST(DeferWhileModal, ABoxThatGoesAwayWithoutClosingReleasesItsTimers) {
   QTimer::singleShot(0, dialog, [&] {
     first.timer.start();
     second.timer.start();
+    // Each ticks once, however loaded the machine, and then sleeps.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.ticks + second.ticks >= 2; }, 5000));
     QTest::qWait(20);
     EXPECT_EQ(first.ticks + second.ticks, 2);
     dialog->deleteLater();  // destroyed while it shows: its event loop ends
