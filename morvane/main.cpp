@@ -22,7 +22,6 @@ int WinMain(int argc, char** argv) {
   shared::RemoveStaleCopies();
   platform::Application application(argc, argv);
   QApplication::setApplicationName("Morvane");
-  QApplication::setApplicationDisplayName("Morvane");
   std::unique_ptr<TMainForm> mainForm;
   try {
     mainForm = std::make_unique<TMainForm>();

@@ -21,7 +21,6 @@ int WinMain(int argc, char** argv) {
   if (!instance.Claim()) return 0;  // the running one came to the front
   platform::Application application(argc, argv);
   QApplication::setApplicationName(kTitle);
-  QApplication::setApplicationDisplayName(kTitle);
   std::unique_ptr<TMainForm> mainForm;
   // An exception that escapes the loop is shown; then the mutex goes, and
   // the outline lists are emptied once the worker, which reads them, has ended.

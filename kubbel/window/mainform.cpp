@@ -19,6 +19,7 @@
 #include "platform/language.h"
 #include "platform/scrollbar.h"
 #include "platform/singleinstance.h"
+#include "platform/translations.h"
 #include "shared/about.h"
 #include "shared/clearimage.h"
 #include "shared/text.h"
@@ -243,6 +244,7 @@ void TMainForm::HelpAbout() {
 }
 
 void TMainForm::SetEnglishCaptions() {
+  platform::SelectQtTranslations(LanguageId);
   if (LanguageId == platform::kLangJapanese) return;
   FileMenu->setTitle(English(kFileMenuCaption));
   TransportItem->setText(English(kTransportCaption));
