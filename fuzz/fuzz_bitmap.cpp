@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QImage picture;
   if (stelvik::LoadBitmap(buffer, picture) == stelvik::BitmapStatus::Loaded) {
     if (picture.isNull() || picture.width() > stelvik::kMaxBitmapSide ||
-        picture.height() > stelvik::kMaxBitmapSide || picture.format() != QImage::Format_RGB32)
+        picture.height() > stelvik::kMaxBitmapSide ||
+        int64_t{picture.width()} * picture.height() > stelvik::kMaxBitmapPixels)
       std::abort();
   }
   return 0;

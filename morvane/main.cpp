@@ -6,6 +6,7 @@
 
 #include "platform/application.h"
 #include "platform/singleinstance.h"
+#include "shared/tempfiles.h"
 #include "window/mainform.h"
 #include "window/objectlist.h"
 
@@ -13,15 +14,14 @@ namespace morvane {
 
 // -1 when another instance runs (its window comes to the front), else 0.
 int WinMain(int argc, char** argv) {
+  // Taking the mutex is the test: of two starts at once, one runs.
   platform::SingleInstance instance("MorvaneMutex");
-  if (instance.AnotherIsRunning()) {
-    instance.ActivateRunning();
-    return -1;
-  }
+  if (!instance.Claim()) return -1;  // the running one came to the front
+  // What copies cut short by a kill left in the temp folder goes; no copy of
+  // this program runs now.
+  shared::RemoveStaleCopies();
   platform::Application application(argc, argv);
   QApplication::setApplicationName("Morvane");
-  QApplication::setApplicationDisplayName("Morvane");
-  instance.Create();  // without it the program runs on, unmarked
   std::unique_ptr<TMainForm> mainForm;
   try {
     mainForm = std::make_unique<TMainForm>();

@@ -16,15 +16,11 @@ constexpr const char* kTitle = "Stelvik";
 
 // 0, also when another instance runs (its window comes to the front).
 int WinMain(int argc, char** argv) {
+  // Taking the mutex is the test: of two starts at once, one runs.
   platform::SingleInstance instance("StelvikMutex");
-  if (instance.AnotherIsRunning()) {
-    instance.ActivateRunning();
-    return 0;
-  }
+  if (!instance.Claim()) return 0;  // the running one came to the front
   platform::Application application(argc, argv);
-  instance.Create();  // without it the program runs on, unmarked
   QApplication::setApplicationName(kTitle);
-  QApplication::setApplicationDisplayName(kTitle);
   std::unique_ptr<TMainForm> mainForm;
   // An exception that escapes the loop is shown; then the mutex goes, and
   // the outline lists are emptied once the worker, which reads them, has ended.

@@ -10,27 +10,24 @@ shared::Status ReadModelerFolder(std::string& folder) {
   return shared::ReadModelerFolder(folder, shared::kTempFolder);
 }
 
-shared::Status CreateTempFile(const std::string& path, platform::File& handle) {
-  platform::File created;
-  const bool ok = created.Create(path);
-  handle = std::move(created);
-  return ok ? shared::kSuccess : shared::kFailure;
-}
-
 shared::Status RenameTempFile(const std::string& from, const std::string& to) {
   return platform::RenameReplace(from, to) ? shared::kSuccess : shared::kFailure;
 }
 
 shared::Status CloseAndRenameTempFile(const std::string& stagingPath, platform::File& handle) {
-  if (CloseTempFile(handle) != shared::kSuccess) return shared::kFailure;
+  if (CloseTempFile(handle) != shared::kSuccess) {
+    shared::DiscardTempFile(handle, stagingPath);
+    return shared::kFailure;
+  }
   const size_t slash = stagingPath.rfind('/');
   const std::string folder = slash == std::string::npos ? "" : stagingPath.substr(0, slash + 1);
-  return RenameTempFile(stagingPath, folder + shared::kMergeFile);
+  return RenameTempFile(stagingPath, shared::TempFilePath(folder, shared::kMergeFile));
 }
 
 shared::Status CreateStagingFile(std::string& stagingPath, platform::File& handle) {
-  if (ReadModelerFolder(stagingPath) != shared::kSuccess) return shared::kFailure;
-  stagingPath += kStagingFile;
+  std::string folder;
+  if (ReadModelerFolder(folder) != shared::kSuccess) return shared::kFailure;
+  stagingPath = shared::TempFilePath(folder, kStagingFile);
   return CreateTempFile(stagingPath, handle);
 }
 
@@ -85,7 +82,7 @@ void TransferData(const BoxParameters& params) {
   BuildBoxMesh(params, mesh);
   if (WriteModelFile(mesh, staging) != shared::kSuccess) {
     ShowTransferError("テンポラリファイル書き込み失敗");
-    CloseTempFile(staging);
+    shared::DiscardTempFile(staging, stagingPath);  // no partial model stays
     return;
   }
   if (CloseAndRenameTempFile(stagingPath, staging) != shared::kSuccess) {

@@ -1,5 +1,8 @@
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -158,15 +161,75 @@ TEST_F(HandOff, ShortWriteIsAWriteFailure) {
   }
   ExpectOneBox(kWriteFailed);
   EXPECT_EQ(TempDir::Read(temp / "kvxin.mrg"), "old");
-  const std::string partial = TempDir::Read(temp / "Addbox.tmp");
-  EXPECT_EQ(partial.size(), 1001u);
-  EXPECT_TRUE(Closed(temp / "Addbox.tmp"));
+  EXPECT_FALSE(std::filesystem::exists(temp / "Addbox.tmp"));  // no partial model stays
 
-  // What was written is the start of the whole file.
   boxes.clear();
   TransferData(BoxParameters{});
   EXPECT_TRUE(boxes.empty());
-  EXPECT_EQ(TempDir::Read(temp / "kvxin.mrg").substr(0, partial.size()), partial);
+  EXPECT_EQ(TempDir::Read(temp / "kvxin.mrg").size(), 484u + 32u * (1784u + 3564u));
+}
+
+// The writer stops at the first field not written in full; what was written
+// is the start of the whole file.
+TEST_F(HandOff, TheWriterStopsAtTheFirstShortField) {
+  BoxMesh mesh = AllocateBoxMesh(1784, 3564);
+  BuildBoxMesh(BoxParameters{}, mesh);
+  platform::File whole, partial;
+  ASSERT_TRUE(whole.Create(temp / "whole"));
+  ASSERT_EQ(WriteModelFile(mesh, whole), shared::kSuccess);
+  ASSERT_TRUE(partial.Create(temp / "partial"));
+  {
+    FileSizeLimit nearlyFull(1001);
+    EXPECT_EQ(WriteModelFile(mesh, partial), shared::kFailure);
+  }
+  whole.Close();
+  partial.Close();
+  const std::string written = TempDir::Read(temp / "partial");
+  EXPECT_EQ(written.size(), 1001u);
+  EXPECT_EQ(TempDir::Read(temp / "whole").substr(0, written.size()), written);
+}
+
+// A link, or a second name of a file elsewhere, planted at the staging name
+// is replaced: the box reaches the modeler and nothing else is written.
+TEST_F(HandOff, APlantedLinkAtTheStagingNameIsNeverWrittenThrough) {
+  StoreTempFolder(temp.Folder());
+  TempDir elsewhere;
+  const std::string victim = elsewhere / "victim";
+  struct Case {
+    const char* what;
+    std::function<int()> plant;
+  };
+  const std::string staging = temp / "Addbox.tmp";
+  const Case cases[] = {
+      {"symbolic link", [&] { return ::symlink(victim.c_str(), staging.c_str()); }},
+      {"dangling link", [&] { return ::symlink((elsewhere / "planted").c_str(), staging.c_str()); }},
+      {"hard link", [&] { return ::link(victim.c_str(), staging.c_str()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir::Write(victim, "keep me");
+    std::filesystem::remove(temp / "kvxin.mrg");
+    ASSERT_EQ(c.plant(), 0);
+    TransferData({50, 1, 1, 1, 1});
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(TempDir::Read(victim), "keep me");
+    EXPECT_FALSE(std::filesystem::exists(elsewhere / "planted"));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(staging)));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(temp / "kvxin.mrg")));
+    EXPECT_EQ(TempDir::Read(temp / "kvxin.mrg").size(), 484u + 32u * (24u + 44u));
+  }
+}
+
+// The store's value without its trailing separator still names the folder:
+// the merge file goes where the other generators put it.
+TEST_F(HandOff, TheFolderWithoutItsSeparatorTakesTheMergeFileItself) {
+  std::string folder = temp.Folder();
+  folder.pop_back();
+  StoreTempFolder(" " + folder + " ");
+  TransferData({50, 1, 1, 1, 1});
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(TempDir::Read(temp / "kvxin.mrg").size(), 484u + 32u * (24u + 44u));
+  EXPECT_FALSE(std::filesystem::exists(folder + "kvxin.mrg"));
 }
 
 TEST_F(HandOff, FailedRenameKeepsTheOldMergeFile) {

@@ -1,6 +1,9 @@
 #include "window/mainform.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -15,6 +18,8 @@
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "modeler_folders.h"
 #include "platform/cursor.h"
@@ -23,7 +28,9 @@
 #include "platform/language.h"
 #include "platform/scrollbar.h"
 #include "shared/modelreader.h"
+#include "testing/desktop.h"
 #include "testing/modal.h"
+#include "testing/program_starts.h"
 #include "testing/scroll.h"
 
 namespace kubbel {
@@ -276,7 +283,7 @@ TEST_F(KubbelWindow, CountsStayWhileTheMenusAreHovered) {
                     bar->actionGeometry(form->FileMenu->menuAction()).center());
   for (int i = 0; i < 200 && !form->FileMenu->isVisible(); ++i) QTest::qWait(5);
   for (QAction* item : {form->TransportItem, form->FileExitItem}) {
-    QTest::mouseMove(form->FileMenu, form->FileMenu->actionGeometry(item).center());
+    platform::test::MoveMouse(*form->FileMenu, form->FileMenu->actionGeometry(item).center());
     QTest::qWait(20);
     EXPECT_EQ(Status(), "F:3564 V:1784");
     EXPECT_TRUE(form->StatusText->isVisible());
@@ -293,8 +300,9 @@ TEST_F(KubbelWindow, VersionShowsTheAboutBox) {
     std::string caption, title;
     QWidget* parent = nullptr;
     platform::test::ModalWatcher user([&](QWidget* window) {
-      caption = window->windowTitle().toStdString();
+      caption = platform::test::ShownTitle(*window);
       parent = window->parentWidget();
+      EXPECT_TRUE(platform::test::LiesOver(*window, *form));
       if (auto* label = window->findChild<QLabel*>("AppNameLabel")) title = label->text().toStdString();
       if (auto* ok = window->findChild<QAbstractButton*>("OkButton")) QTest::mouseClick(ok, Qt::LeftButton);
     });
@@ -303,6 +311,23 @@ TEST_F(KubbelWindow, VersionShowsTheAboutBox) {
     EXPECT_EQ(title, "Kubbel Ver.2.02");
     EXPECT_EQ(parent, form.get());
     EXPECT_TRUE(form->findChildren<QDialog*>().isEmpty());
+  }
+}
+
+// What a user sees on a desktop, in either language: the title alone, a
+// plain separator, every control inside the frame, clear of the others, every
+// text within its control, Qt's own texts in the same language.
+TEST_F(KubbelWindow, TheLayoutHoldsEveryControlAndTextInBothLanguages) {
+  for (const auto& [language, cancel] : {std::pair{platform::kLangJapanese, "キャンセル"},
+                                         std::pair{platform::kLangEnglishUS, "Cancel"}}) {
+    SCOPED_TRACE(language);
+    LanguageId = language;
+    Open();
+    EXPECT_EQ(platform::test::ShownTitle(*form), "Kubbel");
+    EXPECT_TRUE(form->N4->isSeparator());
+    EXPECT_EQ(form->N4->text(), "");
+    EXPECT_THAT(platform::test::LayoutFaults(*form), ::testing::IsEmpty());
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8(cancel));
   }
 }
 
@@ -338,6 +363,14 @@ TEST(KubbelProgram, RunsOnceAtATime) {
   EXPECT_EQ(first.state(), QProcess::Running);
   first.kill();
   first.waitForFinished();
+}
+
+// Started four times at the same moment: the start that takes the mutex
+// runs, the others end with 0.
+TEST(KubbelProgram, OfStartsAtTheSameMomentOneRuns) {
+  const SimultaneousStarts starts = StartAtTheSameMoment(KUBBEL_PROGRAM, 4);
+  EXPECT_EQ(starts.running, 1);
+  EXPECT_EQ(starts.exitCodes, std::vector<int>(3, 0));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/language.h"
 #include "platform/scrollbar.h"
 #include "platform/singleinstance.h"
+#include "platform/translations.h"
 #include "shared/about.h"
 #include "shared/clearimage.h"
 #include "shared/text.h"
@@ -243,6 +244,7 @@ void TMainForm::HelpAbout() {
 }
 
 void TMainForm::SetEnglishCaptions() {
+  platform::SelectQtTranslations(LanguageId);
   if (LanguageId == platform::kLangJapanese) return;
   FileMenu->setTitle(English(kFileMenuCaption));
   TransportItem->setText(English(kTransportCaption));
@@ -299,14 +301,11 @@ void TMainForm::DrawCornerMeshes(const BoxParameters& params, const PreviewMeasu
 
 int WinMain(int argc, char** argv) {
   LanguageId = platform::GetSystemDefaultLangID();
-  if (platform::NamedMutex::Exists(kMutexName)) {
-    platform::SingleInstance(kMutexName).ActivateRunning();
-    return 0;
-  }
+  // Taking the mutex is the test: of two starts at once, one runs.
+  platform::SingleInstance instance(kMutexName);
+  if (!instance.Claim()) return 0;  // the running one came to the front
   platform::Application app(argc, argv);
   QApplication::setApplicationName(QString::fromLatin1(kTitle));
-  platform::SingleInstance instance(kMutexName);
-  instance.Create();
   try {
     TMainForm form;
     instance.SetMainWindow(&form);

@@ -138,7 +138,11 @@ void Spread(ModelState& model, const MeshExtents& extents, Axis axis, int32_t de
   // extent under one unit is taken exactly, so that 1/u stays finite.
   const int64_t signedSpan = reverse ? -span : span;
   double u = static_cast<double>(signedSpan / 65536);
-  if (u == 0) u = static_cast<double>(signedSpan) * kFixedToUnits;
+  const bool thin = u == 0;
+  if (thin) u = static_cast<double>(signedSpan) * kFixedToUnits;
+  // s = (k^(1/u))^t. Over a thin profile k^(1/u) alone overflows (or
+  // vanishes) while s stays between 1 and k: there the exponent t/u is
+  // formed first.
   const double r = std::pow(static_cast<double>(k), 1.0 / u);
   const Fixed16 fixedEnd = reverse ? MaxOf(extents, profile) : MinOf(extents, profile);
   const Pivot pivot(extents);
@@ -151,7 +155,7 @@ void Spread(ModelState& model, const MeshExtents& extents, Axis axis, int32_t de
           static_cast<double>(static_cast<int64_t>(Coordinate(base[i], profile)) - fixedEnd) *
           kFixedToUnits;
       std::array<double, 3> scale{1.0, 1.0, 1.0};
-      scale[axis] = std::pow(r, t);
+      scale[axis] = thin ? std::pow(static_cast<double>(k), t / u) : std::pow(r, t);
       Scale(pivot, base[i], current[i], scale);
     }
   });

@@ -12,6 +12,7 @@ namespace {
 using shared::kFailure;
 using shared::kSuccess;
 using shared::Status;
+using shared::TempFilePath;
 
 // The error boxes of the hand-off, Japanese and English.
 using Message = shared::Text;
@@ -74,7 +75,9 @@ Status PatchCurrentObject(platform::File& file, const shared::ModelState& model)
 // temp folder; the copy box when that fails.
 Status CopyWorkingFile(const HandoffContext& context, const std::string& folder, const char* target) {
   shared::UnlockTempFiles(context.lock);
-  if (shared::CopyTempFile(folder + shared::kWorkingFile, folder + target) == kSuccess) return kSuccess;
+  if (shared::CopyTempFile(TempFilePath(folder, shared::kWorkingFile), TempFilePath(folder, target)) ==
+      kSuccess)
+    return kSuccess;
   Show(context, kCopyFailed);
   return kFailure;
 }
@@ -103,15 +106,20 @@ Status ImportModel(HandoffContext& context, int16_t which) {
   const bool fromModeler = which == kInputFromModeler;
   // A new model replaces the working file whatever becomes of it; a
   // re-import that cannot be read must leave it, the model's last copy.
-  if (fromModeler) shared::DeleteTempFile(folder + shared::kWorkingFile);
+  if (fromModeler) shared::DeleteTempFile(TempFilePath(folder, shared::kWorkingFile));
 
-  const std::string input = folder + InputFileName(which);
+  const std::string input = TempFilePath(folder, InputFileName(which));
   platform::File file;
   if (shared::OpenTempFile(input, file, platform::kOpenRead) != kSuccess) return kFailure;
 
-  if (shared::ReadModel(file, context.model) != kSuccess) {
-    // The reader has left the state empty; the file that failed goes, so
-    // the next poll does not read it again.
+  // The input becomes the working file that Transfer patches in place: a
+  // link, or a file with another name elsewhere, would have it patch a file
+  // outside the temp folder. Such an input is refused as one that does not
+  // read, and only its name goes.
+  if (!file.IsOnlyNameOf(input) || shared::ReadModel(file, context.model) != kSuccess) {
+    // The state is left empty; the file that failed goes, so the next poll
+    // does not read it again.
+    shared::ReleaseMesh(context.model, 1);
     shared::CloseTempFile(file);
     Call(context.window.setStatusText, std::string());
     shared::DeleteTempFile(input);
@@ -122,12 +130,12 @@ Status ImportModel(HandoffContext& context, int16_t which) {
     Show(context, kCloseFailed);
     return AbandonImport(context);
   }
-  if (fromModeler && shared::CopyTempFile(input, folder + shared::kBackupFile) != kSuccess) {
+  if (fromModeler && shared::CopyTempFile(input, TempFilePath(folder, shared::kBackupFile)) != kSuccess) {
     Show(context, kCopyFailed);
     return AbandonImport(context);
   }
-  if (!fromModeler) shared::DeleteTempFile(folder + shared::kWorkingFile);
-  if (shared::RenameTempFile(input, folder + shared::kWorkingFile) != kSuccess) {
+  if (!fromModeler) shared::DeleteTempFile(TempFilePath(folder, shared::kWorkingFile));
+  if (shared::RenameTempFile(input, TempFilePath(folder, shared::kWorkingFile)) != kSuccess) {
     Show(context, kRenameFailed);
     return AbandonImport(context);
   }
@@ -135,7 +143,7 @@ Status ImportModel(HandoffContext& context, int16_t which) {
     Call(context.window.resetDeformControls);
     // A re-import queued for the model this one replaces would bring the
     // older model back over it at the next poll.
-    shared::DeleteTempFile(folder + shared::kReimportFile);
+    shared::DeleteTempFile(TempFilePath(folder, shared::kReimportFile));
   }
 
   shared::MakeBaseVertices(context.model);
@@ -147,7 +155,8 @@ Status ImportModel(HandoffContext& context, int16_t which) {
 PendingInputState StateOfPendingInput(int16_t which) {
   std::string folder;
   if (shared::ReadModelerFolder(folder, shared::kTempFolder) != kSuccess) return {};
-  return {platform::StampOf(folder.empty() ? "." : folder), platform::StampOf(folder + InputFileName(which))};
+  return {platform::StampOf(folder.empty() ? "." : folder),
+          platform::StampOf(TempFilePath(folder, InputFileName(which)))};
 }
 
 Status TransferToModeler(HandoffContext& context) {
@@ -167,7 +176,7 @@ Status LoadModelFile(HandoffContext& context, const std::string& path) {
   std::string folder;
   if (!LookUpTempFolder(context, folder)) return kFailure;
   Status result = kSuccess;
-  if (shared::CopyTempFile(path, folder + shared::kModelerOutputFile) != kSuccess) {
+  if (shared::CopyTempFile(path, TempFilePath(folder, shared::kModelerOutputFile)) != kSuccess) {
     Show(context, kCopyFailed);
     result = kFailure;
   }
@@ -187,7 +196,8 @@ Status SaveModelFile(HandoffContext& context, const std::string& path) {
     shared::LockTempFiles(context.lock, context.languageId);
     return kFailure;
   };
-  if (shared::CopyTempFile(folder + shared::kWorkingFile, path) != kSuccess) return fail(kCopyFailed);
+  if (shared::CopyTempFile(TempFilePath(folder, shared::kWorkingFile), path) != kSuccess)
+    return fail(kCopyFailed);
   platform::File copy;
   if (shared::OpenTempFile(path, copy, platform::kOpenReadWrite) != kSuccess) return fail(kCopyWriteFailed);
   if (PatchVertices(copy, context.model) != kSuccess) {
@@ -225,7 +235,8 @@ Status RestoreBackup(HandoffContext& context) {
   std::string folder;
   if (shared::ReadModelerFolder(folder, shared::kTempFolder) != kSuccess) return kFailure;
   shared::UnlockTempFiles(context.lock);
-  if (shared::CopyTempFile(folder + shared::kBackupFile, folder + shared::kModelerOutputFile) != kSuccess) {
+  if (shared::CopyTempFile(TempFilePath(folder, shared::kBackupFile),
+                           TempFilePath(folder, shared::kModelerOutputFile)) != kSuccess) {
     Show(context, kCopyFailed);
     return kFailure;
   }
@@ -238,8 +249,8 @@ void RemoveWorkingFiles(shared::ModelState& model, shared::TempFileLock& lock) {
   const bool known = shared::ReadModelerFolder(folder, shared::kTempFolder) == kSuccess;
   shared::UnlockTempFiles(lock);
   if (known) {
-    shared::DeleteTempFile(folder + shared::kWorkingFile);
-    shared::DeleteTempFile(folder + shared::kBackupFile);
+    shared::DeleteTempFile(TempFilePath(folder, shared::kWorkingFile));
+    shared::DeleteTempFile(TempFilePath(folder, shared::kBackupFile));
   }
   shared::ReleaseMesh(model, 0);
 }

@@ -160,6 +160,26 @@ TEST(Spread, AProfileUnderOneUnitIsMeasuredExactly) {
   EXPECT_EQ(f[2].x, kUnit);
 }
 
+// A profile much thinner than a unit: k^(1/u) alone would overflow or
+// vanish, but every vertex is scaled by k^(t/u), from 1 to k.
+TEST(Spread, AThinProfileScalesFromOneToK) {
+  struct Case {
+    int32_t delta;
+    uint8_t reverse;
+    int32_t atMin, atMiddle, atMax;
+  };
+  for (const Case c : {Case{7, 0, kUnit, 185363, 8 * kUnit}, Case{-7, 0, kUnit, 23170, 8192},
+                       Case{7, 1, 8 * kUnit, 185363, kUnit}, Case{-7, 1, 8192, 23170, kUnit},
+                       Case{1, 0, kUnit, 92681, 2 * kUnit}}) {
+    Fixture f({{kUnit, 0, 0}, {-kUnit, 0, 0}, {kUnit, 50, 0}, {kUnit, 100, 0}});
+    Spread(f.model, f.extents, kAxisX, c.delta, c.reverse);
+    EXPECT_EQ(f[0].x, c.atMin) << c.delta << " " << int(c.reverse);
+    EXPECT_EQ(f[2].x, c.atMiddle) << c.delta << " " << int(c.reverse);
+    EXPECT_EQ(f[3].x, c.atMax) << c.delta << " " << int(c.reverse);
+    EXPECT_EQ(f[3].y, 100);
+  }
+}
+
 TEST(Spread, EachAxisScalesItsCoordinateAlongItsProfile) {
   // Y scales y along x; Z scales z along y.
   Fixture fy({{0, kUnit, kUnit}, {4 * kUnit, kUnit, kUnit}, {4 * kUnit, -kUnit, -kUnit}});

@@ -1,6 +1,7 @@
 #include "morvane/handoff.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -144,6 +145,49 @@ TEST_F(Handoff, AnInputThatIsNoModelIsDeletedAndTheViewCleared) {
     EXPECT_EQ(clears, 1);
     EXPECT_EQ(model.vertexCount(), 0);
   }
+  EXPECT_TRUE(boxes.empty());
+}
+
+// An input that is a link, or a file with another name elsewhere, would
+// become a working file whose patches land outside the temp folder. It is
+// refused like a file that does not read: its name goes, nothing else.
+TEST_F(Handoff, AnInputThatIsALinkOrHasAnotherNameIsRefused) {
+  const std::string victim = dir / "victim.kvx";
+  struct Case {
+    const char* input;
+    int (*plant)(const char*, const char*);
+  };
+  for (const Case& c : {Case{"kvxout.tmp", ::symlink}, Case{"kvxout.tmp", ::link},
+                        Case{"Mvout.tmp", ::symlink}}) {
+    SCOPED_TRACE(std::string(c.input) + (c.plant == ::link ? " hard link" : " link"));
+    WriteFile(victim, model_files::ModelV81());
+    ASSERT_EQ(c.plant(victim.c_str(), In(c.input).c_str()), 0);
+    status.clear();
+    clears = 0;
+    EXPECT_EQ(Poll(), kFailure);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(In(c.input))));
+    EXPECT_EQ(ReadFile(victim), model_files::ModelV81());
+    EXPECT_FALSE(Exists("Morvane.tmp"));
+    EXPECT_FALSE(Exists("Mvbkup.tmp"));
+    EXPECT_EQ(status, std::vector<std::string>{""});
+    EXPECT_EQ(clears, 1);
+    EXPECT_EQ(model.vertexCount(), 0);
+    EXPECT_FALSE(lock.working.IsOpen());
+  }
+  EXPECT_TRUE(boxes.empty());
+}
+
+// The store's folder without its trailing separator is still the folder
+// that holds every file of the hand-off.
+TEST_F(Handoff, TheFolderWithoutItsSeparatorHoldsTheFiles) {
+  store.WriteModelerKey(" " + dir / "temp" + " ");
+  Imported(model_files::ModelV81());
+  EXPECT_TRUE(Exists("Morvane.tmp"));
+  EXPECT_TRUE(Exists("Mvbkup.tmp"));
+  HandoffContext context = Context();
+  EXPECT_EQ(TransferToModeler(context), kSuccess);
+  EXPECT_EQ(ReadFile(In("kvxin.lod")), model_files::ModelV81());
+  EXPECT_FALSE(std::filesystem::exists(dir / "tempkvxin.lod"));
   EXPECT_TRUE(boxes.empty());
 }
 

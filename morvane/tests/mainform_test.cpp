@@ -15,6 +15,8 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTimer>
+#include <QMessageBox>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -158,10 +160,10 @@ std::vector<TextCase> WindowTexts() {
       {menu(&F::FileMenu), "ファイル(&F)", "File(&F)"},
       {item(&F::LoadItem), "読み込み(&L)", "Load(&L)"},
       {item(&F::SaveItem), "保存(&S)", "Save(&S)"},
-      {item(&F::N1), "-", "-"},
+      {item(&F::N1), "", ""},
       {item(&F::TransferItem), "データ転送(&T)", "Transfer(&T)"},
       {item(&F::ResetItem), "リセット(&R)", "Reset(&R)"},
-      {item(&F::N4), "-", "-"},
+      {item(&F::N4), "", ""},
       {item(&F::FileExitItem), "終了(&X)", "Exit(&X)"},
       {menu(&F::ShowMenu), "視点(&V)", "View(&V)"},
       {item(&F::FrontItem), "前面(&F)", "Front(&F)"},
@@ -175,7 +177,7 @@ std::vector<TextCase> WindowTexts() {
       {menu(&F::HelpMenu), "ヘルプ(&H)", "Help(&H)"},
       {item(&F::HelpItem), "目次(&C)", "目次(&C)"},
       {item(&F::TopicItem), "トピックの検索(&I)", "トピックの検索(&I)"},
-      {item(&F::N2), "-", "-"},
+      {item(&F::N2), "", ""},
       {item(&F::HelpAboutItem), "バージョン情報(&A)", "Version(&A)"},
       {itemHint(&F::FileExitItem), "ｱﾌﾟﾘｹｰｼｮﾝの終了", "ｱﾌﾟﾘｹｰｼｮﾝの終了"},
       {itemHint(&F::HelpAboutItem), "ﾌﾟﾛｸﾞﾗﾑ情報を表示", "ﾌﾟﾛｸﾞﾗﾑ情報を表示"},
@@ -232,6 +234,23 @@ std::vector<TextCase> WindowTexts() {
       {hint(&F::FetchButton), "「HOLD」ボタンで保存しておいた状態を復元します。",
        "This button loads the saved data by HOLD button."},
   };
+}
+
+// What a user sees on a desktop, in either language: the title alone, plain
+// separators, every control inside its frame below the caption, clear of the
+// others, and every text within its control.
+TEST_F(MainWindow, TheLayoutHoldsEveryControlAndTextInBothLanguages) {
+  for (const char* locale : {"ja_JP.UTF-8", "en_US.UTF-8"}) {
+    SCOPED_TRACE(locale);
+    Open(locale);
+    EXPECT_EQ(platform::test::ShownTitle(*form), "Morvane");
+    for (QAction* separator : {form->N1, form->N4, form->N2}) {
+      EXPECT_TRUE(separator->isSeparator());
+      EXPECT_EQ(separator->text(), "") << separator->objectName().toStdString();
+    }
+    EXPECT_THAT(platform::test::LayoutFaults(*form), ::testing::IsEmpty());
+    form.reset();
+  }
 }
 
 TEST_F(MainWindow, JapaneseLocaleKeepsEveryJapaneseText) {
@@ -596,7 +615,8 @@ TEST_F(MainWindow, VersionShowsTheAboutBox) {
   ModalScript script({[&](QWidget* window) {
     auto* box = qobject_cast<shared::TAboutBox*>(window);
     ASSERT_NE(box, nullptr);
-    caption = box->windowTitle();
+    caption = QString::fromStdString(platform::test::ShownTitle(*box));
+    EXPECT_TRUE(platform::test::LiesOver(*box, *form));
     title = box->TitleLabel()->text();
     QTest::mouseClick(box->OKButton(), Qt::LeftButton);
   }});
@@ -609,9 +629,15 @@ TEST_F(MainWindow, VersionShowsTheAboutBox) {
 TEST_F(MainWindow, JapaneseBoxesInAJapaneseLocale) {
   Open("ja_JP.UTF-8");
   Import(model_files::ModelV81(), "tri  F:1 V:3");
-  ModalScript script({ModalScript::Press(MsgResult::No), ModalScript::Press(MsgResult::No),
+  // Qt's buttons speak Japanese too.
+  QStringList buttons;
+  const auto readButtons = [&buttons] {
+    buttons = platform::test::ButtonTexts(QApplication::activeModalWidget());
+  };
+  ModalScript script({ModalScript::Press(MsgResult::No, readButtons), ModalScript::Press(MsgResult::No),
                       ModalScript::Press(MsgResult::No)});
   Click(form->FileMenu, form->TransferItem);
+  EXPECT_EQ(buttons, QStringList({"いいえ(&N)", "はい(&Y)"}));
   Click(form->FileMenu, form->ResetItem);
   QTest::mouseClick(form->HoldButton, Qt::LeftButton);
   QTest::mouseClick(form->FetchButton, Qt::LeftButton);

@@ -6,8 +6,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 
 #include "platform/file.h"
 #include "platform/scrollbar.h"
@@ -74,12 +76,15 @@ class ObjectList : public MainWindow {
 
 TEST_F(ObjectList, TheDialogListsTheObjectsInNumberOrder) {
   OpenWithSample();
-  ChangeObject([](TObjectForm& dialog) {
-    EXPECT_EQ(dialog.windowTitle(), "Change Object");
+  ChangeObject([this](TObjectForm& dialog) {
+    EXPECT_EQ(platform::test::ShownTitle(dialog), "Change Object");
+    EXPECT_TRUE(platform::test::LiesOver(dialog, *form));
     EXPECT_EQ(dialog.size(), QSize(177, 241));
     EXPECT_EQ(dialog.ObjectListBox->geometry(), QRect(0, 0, 177, 145));
     EXPECT_EQ(dialog.ObjectListBox->selectionMode(), QAbstractItemView::SingleSelection);
-    EXPECT_EQ(dialog.ObjectListBox->visualItemRect(dialog.ObjectListBox->item(0)).height(), 12);
+    // Rows of 12 pixels, or of a line of the font where that is more.
+    EXPECT_EQ(dialog.ObjectListBox->visualItemRect(dialog.ObjectListBox->item(0)).height(),
+              std::max(12, dialog.ObjectListBox->fontMetrics().height()));
     EXPECT_EQ(dialog.SortGroupBox->geometry(), QRect(0, 152, 177, 57));
     EXPECT_EQ(dialog.SortGroupBox->title(), "Order of list");
     EXPECT_EQ(dialog.NumSort->text(), "Numerical");
@@ -94,6 +99,7 @@ TEST_F(ObjectList, TheDialogListsTheObjectsInNumberOrder) {
     EXPECT_TRUE(dialog.NumSort->isChecked());
     EXPECT_EQ(Items(dialog), QStringList({"b", "a", "B"}));
     EXPECT_EQ(dialog.ObjectListBox->currentRow(), 0);
+    EXPECT_THAT(platform::test::LayoutFaults(dialog), ::testing::IsEmpty());
     QTest::mouseClick(dialog.CancelButton, Qt::LeftButton);
   });
   EXPECT_EQ(Model().objectOrder, (std::vector<int32_t>{0, 1, 2}));
@@ -104,12 +110,13 @@ TEST_F(ObjectList, TheDialogListsTheObjectsInNumberOrder) {
 TEST_F(ObjectList, JapaneseTextsInAJapaneseLocale) {
   OpenWithSample("ja_JP.UTF-8");
   ChangeObject([](TObjectForm& dialog) {
-    EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("オブジェクトの変更"));
+    EXPECT_EQ(platform::test::ShownTitle(dialog), "オブジェクトの変更");
     EXPECT_EQ(dialog.SortGroupBox->title(), QString::fromUtf8("リストの順番"));
     EXPECT_EQ(dialog.NumSort->text(), QString::fromUtf8("オブジェクト番号順"));
     EXPECT_EQ(dialog.DicSort->text(), QString::fromUtf8("アルファベット順"));
     EXPECT_EQ(dialog.OKButton->text(), "OK");
     EXPECT_EQ(dialog.CancelButton->text(), QString::fromUtf8("キャンセル"));
+    EXPECT_THAT(platform::test::LayoutFaults(dialog), ::testing::IsEmpty());
     dialog.close();  // the close box: nothing happens
   });
   EXPECT_EQ(form->StatusText->text(), "b  F:12 V:8");

@@ -4,12 +4,19 @@
 #include <QProcess>
 #include <QWidget>
 #include <QtTest/QTest>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "model_files.h"
 #include "platform/singleinstance.h"
+#include "testing/desktop.h"
+#include "testing/program_starts.h"
 #include "testing/settings_store.h"
 #include "testing/temp_dir.h"
 
@@ -76,6 +83,52 @@ TEST_F(Startup, TwoStartsOfTheProgramLeaveOneRunning) {
   Start(second);
   EXPECT_EQ(ExitCode(second), kMinusOne);
   EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+// Started four times at the same moment (a double click that fires twice is
+// two): the start that takes the mutex runs, the others end with -1.
+TEST_F(Startup, OfStartsAtTheSameMomentOneRuns) {
+  const SimultaneousStarts starts = StartAtTheSameMoment(MORVANE_PATH, 4);
+  EXPECT_EQ(starts.running, 1);
+  EXPECT_EQ(starts.exitCodes, std::vector<int>(3, kMinusOne));
+}
+
+// What a copy cut short by a kill left in the temp folder goes when the
+// program starts; files of other names stay.
+TEST_F(Startup, AStartRemovesCopiesCutShortFromTheTempFolder) {
+  const std::string temp = dir.Folder() + "temp/";
+  model_files::WriteFile(temp + ".copy-AbC123", model_files::ModelV81());
+  const std::vector<std::string> others = {".copy-AbC12", "copy-AbC123", "Mvbkup.tmp", "kvxin.lod"};
+  for (const std::string& name : others) model_files::WriteFile(temp + name, {1, 2, 3});
+  Start(first);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !std::filesystem::exists(temp + ".copy-AbC123"); }, 10000));
+  for (const std::string& name : others) EXPECT_TRUE(std::filesystem::exists(temp + name)) << name;
+}
+
+// The program itself on an X server: a box it shows is titled by its caption
+// alone, in the language of the locale.
+TEST_F(Startup, TheProgramsBoxesAreTitledByTheirCaptionAlone) {
+  SKIP_UNLESS_X_SERVER("reads the windows of another process from the X server");
+  // A folder in the way of the backup copy: the import fails with a box.
+  std::filesystem::create_directory(dir / "temp/Mvbkup.tmp");
+  for (const auto& [locale, boxCaption] : {std::pair{"en_US.UTF-8", "Error"}, std::pair{"ja_JP.UTF-8", "エラー"}}) {
+    SCOPED_TRACE(locale);
+    const std::string caption = boxCaption;  // a lambda below takes it
+    ::setenv("LC_ALL", locale, 1);
+    model_files::WriteFile(dir / "temp/kvxout.tmp", model_files::ModelV81());
+    QProcess program;
+    Start(program);
+    std::vector<std::string> titles;
+    const bool shown = QTest::qWaitFor([&] {
+      titles = platform::test::XServerWindowTitles();
+      return std::find(titles.begin(), titles.end(), caption) != titles.end();
+    }, 10000);
+    EXPECT_TRUE(shown) << ::testing::PrintToString(titles);
+    EXPECT_THAT(titles, ::testing::Not(::testing::Contains(::testing::HasSubstr("\u2014"))));
+    program.kill();
+    program.waitForFinished(5000);
+  }
+  ::setenv("LC_ALL", "C.UTF-8", 1);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// The deformer's window on the offscreen platform, with a temp folder and a
+// The deformer's window on the offscreen platform or an X server, with a temp folder and a
 // model-data folder of its own, and models handed over as the modeler does.
 
 #include <QApplication>
@@ -22,6 +22,7 @@
 #include "morvane/deform.h"
 #include "platform/cursor.h"
 #include "platform/scrollbar.h"
+#include "testing/desktop.h"
 #include "testing/scroll.h"
 #include "testing/settings_store.h"
 #include "testing/temp_dir.h"
@@ -48,9 +49,7 @@ class MainWindow : public ::testing::Test {
   void Open(const char* locale = "en_US.UTF-8") {
     ::setenv("LC_ALL", locale, 1);
     form = std::make_unique<morvane::TMainForm>();
-    form->show();
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(platform::test::Activate(*form));
   }
   // Hands a model over as the modeler does and waits for its import.
   void Import(const Bytes& bytes, const QString& counts) {

@@ -18,6 +18,7 @@
 #include "platform/language.h"
 #include "platform/pagecontrol.h"
 #include "platform/scrollbar.h"
+#include "platform/translations.h"
 #include "shared/clearimage.h"
 #include "shared/text.h"
 #include "window/busy.h"
@@ -93,10 +94,6 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
   // A fixed single border with the system menu and the minimize box only.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-  QFont uiFont = font();
-  uiFont.setPixelSize(12);
-  setFont(uiFont);
-
   auto* client = new QWidget(this);
   client->setFixedSize(kClientWidth, kClientHeight - kStatusBarHeight);
   setCentralWidget(client);
@@ -179,7 +176,6 @@ void TMainForm::BuildMenu() {
   const auto addSeparator = [](QMenu* menu, const char* name) {
     QAction* separator = menu->addSeparator();
     separator->setObjectName(name);
-    separator->setText("-");
     return separator;
   };
 
@@ -416,6 +412,7 @@ void TMainForm::BuildTimersAndDialogs() {
 
 void TMainForm::SetEnglishCaptions() {
   doc_.languageId = platform::GetSystemDefaultLangID();
+  platform::SelectQtTranslations(doc_.languageId);
   if (doc_.languageId == platform::kLangJapanese) return;
   for (const auto& apply : english_) apply();
 }

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 #include "morvane/handoff.h"
 #include "morvane/objectorder.h"
 #include "platform/language.h"
@@ -18,6 +20,7 @@ TObjectForm* ObjectForm = nullptr;
 
 namespace {
 
+// A row is 12 pixels high, or a line of the list's font where that is more.
 constexpr int kItemHeight = 12;
 
 // The dialog's texts: Japanese as laid out, English where the language is
@@ -93,9 +96,10 @@ void TObjectForm::UseModel(shared::ModelState& model, int16_t languageId) {
 
 void TObjectForm::ShowNames(const std::vector<shared::ObjectName>& names, int selected) {
   ObjectListBox->clear();
+  const int rowHeight = std::max(kItemHeight, ObjectListBox->fontMetrics().height());
   for (const shared::ObjectName& name : names) {
     auto* item = new QListWidgetItem(DisplayText(ObjectNameText(name)), ObjectListBox);
-    item->setSizeHint(QSize(0, kItemHeight));
+    item->setSizeHint(QSize(0, rowHeight));
   }
   ObjectListBox->setCurrentRow(selected);
 }

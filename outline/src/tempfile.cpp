@@ -12,8 +12,7 @@ Status ReadModelerFolder(std::string& folder) {
 }
 
 Status CreateTempFile(TempFileHandle& handle, const std::string& path) {
-  if (handle.IsOpen()) handle.Close();
-  return ToStatus(handle.Create(path, {.followLinks = false}));
+  return shared::CreateTempFile(path, handle);
 }
 
 Status WriteTempFile(TempFileHandle& handle, const void* buffer, size_t length) {
@@ -22,41 +21,42 @@ Status WriteTempFile(TempFileHandle& handle, const void* buffer, size_t length) 
 
 Status HandOffNewObject(TempFileHandle& handle, std::string_view stagingName,
                         const std::function<std::vector<uint8_t>()>& makeImage,
-                        int16_t languageId, OldMergeFile oldMergeFile) {
+                        int16_t languageId) {
   std::string folder;
   if (ReadModelerFolder(folder) == shared::kFailure) {
     shared::ShowRegistryError(languageId);
     return shared::kFailure;
   }
-  const std::string staging = folder + std::string(stagingName);
-  const std::string merge = folder + shared::kMergeFile;
+  const std::string staging = shared::TempFilePath(folder, stagingName);
+  const std::string merge = shared::TempFilePath(folder, shared::kMergeFile);
   auto fail = [languageId](const shared::Text& message) {
     shared::ShowErrorBox(languageId, message);
     return shared::kFailure;
   };
   if (CreateTempFile(handle, staging) == shared::kFailure)
     return fail(shared::kTempCreateFailed);
-  // A missing merge file is normal.
-  if (oldMergeFile == OldMergeFile::DeleteAfterCreate) DeleteTempFile(merge);
 
   std::vector<uint8_t> image;
   try {
     image = makeImage();
   } catch (...) {
-    CloseTempFile(handle);
+    shared::DiscardTempFile(handle, staging);
     throw;
   }
+  // A staging file that was not written whole goes: no partial model stays.
   if (WriteTempFile(handle, image.data(), image.size()) == shared::kFailure) {
-    CloseTempFile(handle);
+    shared::DiscardTempFile(handle, staging);
     return fail({"テンポラリファイル書き込み失敗", "Data didn't be written in the file."});
   }
-  if (CloseTempFile(handle) == shared::kFailure)
+  if (CloseTempFile(handle) == shared::kFailure) {
+    shared::DiscardTempFile(handle, staging);
     return fail(shared::kTempCloseFailed);
+  }
 
-  if (oldMergeFile == OldMergeFile::DeleteBeforeRename) DeleteTempFile(merge);
+  DeleteTempFile(merge);  // a missing merge file is normal
   if (RenameTempFile(staging, merge) == shared::kFailure)
     return fail(shared::kTempRenameFailed);
-  DeleteTempFile(folder + shared::kModelerOutputFile);
+  DeleteTempFile(shared::TempFilePath(folder, shared::kModelerOutputFile));
   return shared::kSuccess;
 }
 

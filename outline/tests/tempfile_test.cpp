@@ -41,16 +41,27 @@ TEST(TempFiles, CreateWriteCloseRenameDelete) {
   EXPECT_EQ(DeleteTempFile(dir / "kvxin.mrg"), kFailure);
 }
 
-TEST(TempFiles, CreateRefusesLinksAndOtherKindsOfFile) {
+// A link or another name of a file elsewhere is replaced, never written
+// through; only a name that stays taken fails the create.
+TEST(TempFiles, CreateMakesANewFileWhateverHadTheName) {
   TempDir dir;
   TempFileHandle handle;
   TempDir::Write(dir / "victim", "keep me");
   ASSERT_EQ(::symlink((dir / "victim").c_str(), (dir / "link.tmp").c_str()), 0);
-  EXPECT_EQ(CreateTempFile(handle, dir / "link.tmp"), kFailure);
-  EXPECT_EQ(TempDir::Read(dir / "victim"), "keep me");
-
+  ASSERT_EQ(::symlink((dir / "planted").c_str(), (dir / "dangling.tmp").c_str()), 0);
+  ASSERT_EQ(::link((dir / "victim").c_str(), (dir / "hard.tmp").c_str()), 0);
   ASSERT_EQ(::mkfifo((dir / "fifo.tmp").c_str(), 0600), 0);
-  EXPECT_EQ(CreateTempFile(handle, dir / "fifo.tmp"), kFailure);
+  for (const char* name : {"link.tmp", "dangling.tmp", "hard.tmp", "fifo.tmp"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(CreateTempFile(handle, dir / name), kSuccess);
+    EXPECT_EQ(WriteTempFile(handle, "model", 5), kSuccess);
+    EXPECT_EQ(CloseTempFile(handle), kSuccess);
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(dir / name)));
+    EXPECT_EQ(TempDir::Read(dir / name), "model");
+    EXPECT_EQ(TempDir::Read(dir / "victim"), "keep me");
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "planted"));
+
   std::filesystem::create_directory(dir / "folder.tmp");
   EXPECT_EQ(CreateTempFile(handle, dir / "folder.tmp"), kFailure);
   EXPECT_EQ(CreateTempFile(handle, ""), kFailure);
@@ -185,25 +196,47 @@ TEST_F(HandOff, FailedWriteKeepsTheEarlierMergeFile) {
   EXPECT_EQ(boxes[0].text, "Data didn't be written in the file.");
   EXPECT_FALSE(handle.IsOpen());
   EXPECT_EQ(TempDir::Read(InTemp("kvxin.mrg")), "earlier object");
+  EXPECT_FALSE(std::filesystem::exists(InTemp("Addobj.tmp")));  // no partial model stays
 }
 
-TEST_F(HandOff, DeletingAfterCreateDropsTheEarlierMergeFileBeforeTheBuild) {
-  TempDir::Write(InTemp("kvxin.mrg"), "earlier object");
-  bool mergeFileGoneDuringBuild = false;
-  auto build = [&] {
-    mergeFileGoneDuringBuild = !std::filesystem::exists(InTemp("kvxin.mrg"));
-    return Bytes(std::string(4096, 'x'));
-  };
-  {
-    FileSizeLimit full(100);
-    EXPECT_EQ(HandOffNewObject(handle, "Addobj.tmp", build, 1033, OldMergeFile::DeleteAfterCreate),
-              kFailure);
+// Planted at the staging name, a link or a second name of a file elsewhere
+// is replaced by the staging file: the model goes to the modeler only.
+TEST_F(HandOff, APlantedLinkAtTheStagingNameIsNeverWrittenThrough) {
+  TempDir::Write(dir / "victim", "keep me");
+  for (bool hard : {false, true}) {
+    SCOPED_TRACE(hard ? "hard link" : "symbolic link");
+    std::filesystem::remove(InTemp("Addobj.tmp"));
+    std::filesystem::remove(InTemp("kvxin.mrg"));
+    ASSERT_EQ((hard ? ::link : ::symlink)((dir / "victim").c_str(), InTemp("Addobj.tmp").c_str()), 0);
+    EXPECT_EQ(Run("new object"), kSuccess);
+    EXPECT_EQ(TempDir::Read(dir / "victim"), "keep me");
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(InTemp("kvxin.mrg"))));
+    EXPECT_EQ(TempDir::Read(InTemp("kvxin.mrg")), "new object");
   }
-  EXPECT_TRUE(mergeFileGoneDuringBuild);
-  EXPECT_FALSE(std::filesystem::exists(InTemp("kvxin.mrg")));
-  EXPECT_FALSE(handle.IsOpen());
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "Data didn't be written in the file.");
+}
+
+// The store's value without its trailing separator and with blanks around
+// it still names the folder the files go into.
+TEST_F(HandOff, TheFolderWithoutItsSeparatorTakesTheFilesItself) {
+  StoreKey("temp = " + (dir / "temp") + " \n");
+  EXPECT_EQ(Run("new object"), kSuccess);
+  EXPECT_EQ(TempDir::Read(InTemp("kvxin.mrg")), "new object");
+  EXPECT_FALSE(std::filesystem::exists(dir / "tempkvxin.mrg"));
+}
+
+// Until the rename the modeler keeps the earlier merge file: a build that
+// fails or never ends (a crash) does not lose it.
+TEST_F(HandOff, TheEarlierMergeFileStaysThroughTheBuild) {
+  TempDir::Write(InTemp("kvxin.mrg"), "earlier object");
+  bool mergeFileThereDuringBuild = false;
+  auto build = [&] {
+    mergeFileThereDuringBuild = TempDir::Read(InTemp("kvxin.mrg")) == "earlier object";
+    return Bytes("new object");
+  };
+  EXPECT_EQ(HandOffNewObject(handle, "Addobj.tmp", build, 1033), kSuccess);
+  EXPECT_TRUE(mergeFileThereDuringBuild);
+  EXPECT_EQ(TempDir::Read(InTemp("kvxin.mrg")), "new object");
+  EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(HandOff, MissingTempValueUsesTheCurrentFolder) {
@@ -220,6 +253,7 @@ TEST_F(HandOff, AnExceptionWhileBuildingClosesTheStagingFile) {
                                 []() -> std::vector<uint8_t> { throw std::bad_alloc(); }, 1033),
                std::bad_alloc);
   EXPECT_FALSE(handle.IsOpen());
+  EXPECT_FALSE(std::filesystem::exists(InTemp("Addobj.tmp")));
   EXPECT_TRUE(boxes.empty());
 }
 

@@ -1,7 +1,10 @@
 #include "platform/file.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -12,6 +15,20 @@
 namespace platform {
 namespace {
 
+// A copy is written beside its target as ".copy-" and six letters or digits
+// (mkostemp's), then renamed into place.
+constexpr char kCopyPrefix[] = ".copy-";
+constexpr size_t kCopyPrefixLength = sizeof kCopyPrefix - 1;
+constexpr size_t kCopyUniqueLength = 6;
+
+bool IsCopyStagingName(const char* name) {
+  if (std::strncmp(name, kCopyPrefix, kCopyPrefixLength) != 0) return false;
+  const char* unique = name + kCopyPrefixLength;
+  if (std::strlen(unique) != kCopyUniqueLength) return false;
+  for (const char* c = unique; *c; ++c)
+    if (!std::isalnum(static_cast<unsigned char>(*c))) return false;
+  return true;
+}
 
 // Opens without blocking on a FIFO or device and without becoming a
 // controlling terminal; the caller decides whether what it opened is usable.
@@ -107,6 +124,19 @@ bool File::Create(const std::string& path, CreateOptions options) {
   return true;
 }
 
+bool File::CreateNew(const std::string& path) {
+  RemoveFile(path);  // nothing there is normal; what stays makes the create fail
+  int fd = OpenDescriptor(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW);
+  return fd >= 0 && Adopt(fd, LOCK_SH);
+}
+
+bool File::IsOnlyNameOf(const std::string& path) const {
+  struct stat opened, named;
+  return fd_ >= 0 && ::fstat(fd_, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+         S_ISREG(named.st_mode) && named.st_dev == opened.st_dev &&
+         named.st_ino == opened.st_ino && named.st_nlink == 1;
+}
+
 int64_t File::Read(void* buffer, size_t size) {
   if (fd_ < 0) return -1;
   auto* bytes = static_cast<unsigned char*>(buffer);
@@ -172,7 +202,8 @@ bool File::Close() {
 bool RemoveFile(const std::string& path) {
   struct stat st;
   if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-  if (!NotHeldExclusively(path)) return false;
+  // Only a regular file is ever held; a link is a name of its own.
+  if (S_ISREG(st.st_mode) && !NotHeldExclusively(path)) return false;
   return ::unlink(path.c_str()) == 0;
 }
 
@@ -201,7 +232,7 @@ bool CopyFileReplace(const std::string& from, const std::string& to) {
   if (!source.OpenExisting(from, kOpenRead)) return false;
   if (!NotHeldExclusively(to)) return false;
 
-  std::string staging = FolderOf(to) + "/.copy-XXXXXX";
+  std::string staging = FolderOf(to) + "/" + kCopyPrefix + std::string(kCopyUniqueLength, 'X');
   std::vector<char> name(staging.begin(), staging.end());
   name.push_back('\0');
   int fd = ::mkostemp(name.data(), O_CLOEXEC);
@@ -227,6 +258,35 @@ bool CopyFileReplace(const std::string& from, const std::string& to) {
   if (ok && ::rename(name.data(), to.c_str()) == 0) return true;
   ::unlink(name.data());
   return false;
+}
+
+int RemoveStaleCopies(const std::string& folder) {
+  const int folderFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderFd < 0) return 0;
+  DIR* entries = ::fdopendir(folderFd);
+  if (!entries) {
+    ::close(folderFd);
+    return 0;
+  }
+  int removed = 0;
+  while (const dirent* entry = ::readdir(entries)) {
+    if (!IsCopyStagingName(entry->d_name)) continue;
+    const int fd = ::openat(folderFd, entry->d_name,
+                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) continue;
+    // A copy being written holds its file with a shared lock, so the
+    // exclusive one is refused; the name must still be the file locked.
+    struct stat opened, named;
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::getuid() &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::fstatat(folderFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        named.st_dev == opened.st_dev && named.st_ino == opened.st_ino &&
+        ::unlinkat(folderFd, entry->d_name, 0) == 0)
+      ++removed;
+    ::close(fd);
+  }
+  ::closedir(entries);  // closes folderFd too
+  return removed;
 }
 
 bool IsRegularFile(const std::string& path) {

@@ -34,12 +34,18 @@ std::string SettingsStorePath() {
   return std::string(home ? home : "") + "/.config/modeler-registry.ini";
 }
 
-std::optional<RegistryKey> RegistryKey::OpenReadOnly(std::string_view root, std::string_view path) {
+std::optional<RegistryKey> RegistryKey::OpenReadOnly(std::string_view root, std::string_view path,
+                                                      KeyOpenProblem* problem) {
+  auto refuse = [problem](KeyOpenProblem why) {
+    if (problem) *problem = why;
+    return std::nullopt;
+  };
   std::ifstream in(SettingsStorePath(), std::ios::binary);
-  if (!in) return std::nullopt;
+  if (!in) return refuse(KeyOpenProblem::kNoStore);
   std::string text(static_cast<size_t>(kMaxStoreBytes) + 1, '\0');
   in.read(text.data(), kMaxStoreBytes + 1);
-  if (in.bad() || in.gcount() > kMaxStoreBytes) return std::nullopt;
+  if (in.bad()) return refuse(KeyOpenProblem::kNoStore);
+  if (in.gcount() > kMaxStoreBytes) return refuse(KeyOpenProblem::kTooLarge);
   text.resize(static_cast<size_t>(in.gcount()));
 
   const std::string wanted = Lower(std::string(root) + "\\" + std::string(path));
@@ -60,10 +66,15 @@ std::optional<RegistryKey> RegistryKey::OpenReadOnly(std::string_view root, std:
     if (!inSection) continue;
     auto equals = line.find('=');
     if (equals == std::string::npos) continue;
-    std::string name = Lower(TrimSpaces(std::string_view(line).substr(0, equals)));
-    if (!name.empty()) key.values_.insert_or_assign(name, line.substr(equals + 1));
+    const std::string name = Lower(TrimSpaces(std::string_view(line).substr(0, equals)));
+    const std::string_view value = TrimSpaces(std::string_view(line).substr(equals + 1));
+    if (name.empty()) continue;
+    if (value.empty())
+      key.values_.erase(name);  // an empty value is no value
+    else
+      key.values_.insert_or_assign(name, std::string(value));
   }
-  if (!found) return std::nullopt;
+  if (!found) return refuse(KeyOpenProblem::kNoKey);
   return key;
 }
 

@@ -72,13 +72,15 @@ bool NamedMutex::Exists(const std::string& name) {
   return held;
 }
 
-bool NamedMutex::Create(const std::string& name) {
+bool NamedMutex::Create(const std::string& name, bool* existed) {
   Release();
+  if (existed) *existed = false;
   const std::string path = PathFor(name, ".lock");
   if (path.empty()) return false;
   const int fd = OpenLockFile(path);
   if (fd < 0) return false;
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (existed) *existed = errno == EWOULDBLOCK;
     ::close(fd);
     return false;
   }
@@ -97,6 +99,14 @@ SingleInstance::SingleInstance(std::string mutexName, QObject* parent)
 
 SingleInstance::~SingleInstance() { Release(); }
 
+bool SingleInstance::Claim() {
+  Release();
+  bool existed = false;
+  if (mutex_.Create(name_, &existed) || !existed) return true;
+  ActivateRunning();
+  return false;
+}
+
 // Plain POSIX, so that a second start needs no event loop. The connection
 // itself is the request: the running instance acts when it accepts it.
 bool SingleInstance::ActivateRunning() const {
@@ -105,17 +115,35 @@ bool SingleInstance::ActivateRunning() const {
   if (path.empty() || path.size() >= sizeof(address.sun_path)) return false;
   address.sun_family = AF_UNIX;
   std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return false;
-  const bool reached =
-      ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-  ::close(fd);
-  return reached;
+  // An instance that has taken the mutex listens once its main window
+  // exists; until then the socket is missing or one a dead instance left.
+  constexpr int kAttempts = 60;
+  constexpr useconds_t kPause = 50'000;  // 3 s in all
+  for (int attempt = 1;; ++attempt) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    const bool reached =
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    if (reached) return true;
+    if (attempt == kAttempts || !NamedMutex::Exists(name_)) return false;
+    ::usleep(kPause);
+  }
 }
 
 bool SingleInstance::Create() {
   Release();
   if (!mutex_.Create(name_)) return false;
+  Listen();
+  return true;
+}
+
+void SingleInstance::SetMainWindow(QWidget* window) {
+  mainWindow_ = window;
+  if (mutex_.IsHeld() && !server_) Listen();
+}
+
+void SingleInstance::Listen() {
   // Holding the mutex makes the socket ours: one left by an instance that
   // did not end cleanly is removed first.
   const QString path = QString::fromStdString(PathFor(name_, ".socket"));
@@ -123,7 +151,6 @@ bool SingleInstance::Create() {
   server_ = new QLocalServer(this);  // in the user's own folder: no one else can connect
   connect(server_, &QLocalServer::newConnection, this, &SingleInstance::Poked);
   server_->listen(path);  // without it, later starts just find no one to raise
-  return true;
 }
 
 void SingleInstance::Release() {

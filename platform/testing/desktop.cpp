@@ -9,7 +9,6 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QStackedWidget>
 #include <QStyleOptionButton>
 #include <QTabBar>
@@ -168,15 +167,19 @@ class LayoutCheck {
          room);
   }
 
+  // A row holds its text between the item's text margins, one line of the
+  // view's font high.
   void Rows(const QAbstractItemView& view) {
     const QAbstractItemModel* model = view.model();
     if (!model) return;
-    const QRect room = view.viewport()->rect();
+    const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
+    const QFontMetrics metrics = view.fontMetrics();
+    const int width = view.viewport()->width();
     for (int row = 0; row < model->rowCount(view.rootIndex()); ++row) {
       const QModelIndex index = model->index(row, 0, view.rootIndex());
-      const QRect shown = view.visualRect(index);
-      const QSize needed = view.sizeHintForIndex(index);
-      Fits(view, index.data().toString(), needed, {0, 0, room.width(), shown.height()});
+      const QString text = index.data().toString();
+      const QSize needed(metrics.horizontalAdvance(text) + 2 * margin, metrics.height());
+      Fits(view, text, needed, {0, 0, width, view.visualRect(index).height()});
     }
   }
 
@@ -211,6 +214,22 @@ std::string ShownTitle(const QWidget& window) {
   return handle->title().toStdString();
 }
 
+std::vector<std::string> XServerWindowTitles() {
+  std::vector<std::string> titles;
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return titles;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11) return titles;
+  xcb_connection_t* connection = x11->connection();
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  std::unique_ptr<xcb_query_tree_reply_t, FreeReply> tree(
+      xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr));
+  if (!tree) return titles;
+  const xcb_window_t* children = xcb_query_tree_children(tree.get());
+  for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i)
+    titles.push_back(XWindowName(connection, children[i]));
+  return titles;
+}
+
 bool Activate(QWidget& window) {
   if (!window.isVisible()) window.show();
   window.activateWindow();
@@ -240,17 +259,6 @@ bool LiesOver(const QWidget& box, const QWidget& owner) {
   const QWidget* parent = box.parentWidget();
   return parent && parent->window() == owner.window() &&
          owner.window()->frameGeometry().contains(box.frameGeometry().center());
-}
-
-bool SaveScreenshot(QWidget& window, const QString& path) {
-  QPixmap shot;
-  if (!OnOffscreenPlatform() && window.screen()) {
-    const QRect frame = window.frameGeometry();
-    shot = window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-  } else {
-    shot = window.grab();
-  }
-  return !shot.isNull() && shot.save(path, "PNG");
 }
 
 }  // namespace platform::test

@@ -5,7 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
 #include <functional>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "testing/temp_dir.h"
 
@@ -69,6 +76,155 @@ TEST(File, CreateTruncatesAndCanRefuseLinks) {
   EXPECT_TRUE(f.Write("new", 3));
   f.Close();
   EXPECT_EQ(TempDir::Read(dir / "target"), "new");
+}
+
+// Whatever has the name goes; the new file is the handle's alone, and no other
+// file changes.
+TEST(File, CreateNewReplacesWhateverHasTheNameAndWritesNowhereElse) {
+  struct Case {
+    const char* what;
+    std::function<void(const TempDir&, const std::string&)> plant;
+  };
+  const Case cases[] = {
+      {"nothing", [](const TempDir&, const std::string&) {}},
+      {"an old file", [](const TempDir&, const std::string& at) { TempDir::Write(at, "old and longer"); }},
+      {"a link to a file", [](const TempDir& dir, const std::string& at) {
+         ASSERT_EQ(::symlink((dir / "victim").c_str(), at.c_str()), 0);
+       }},
+      {"a dangling link", [](const TempDir& dir, const std::string& at) {
+         ASSERT_EQ(::symlink((dir / "planted").c_str(), at.c_str()), 0);
+       }},
+      {"a hard link", [](const TempDir& dir, const std::string& at) {
+         ASSERT_EQ(::link((dir / "victim").c_str(), at.c_str()), 0);
+       }},
+      {"a pipe", [](const TempDir&, const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    TempDir::Write(dir / "victim", "keep me");
+    const std::string at = dir / "Staging.tmp";
+    c.plant(dir, at);
+    File f;
+    ASSERT_TRUE(f.CreateNew(at));
+    EXPECT_EQ(f.Size(), 0);
+    EXPECT_TRUE(f.Write("new", 3));
+    EXPECT_TRUE(f.IsOnlyNameOf(at));
+    EXPECT_TRUE(f.Close());
+    EXPECT_EQ(TempDir::Read(at), "new");
+    EXPECT_EQ(TempDir::Read(dir / "victim"), "keep me");
+    EXPECT_FALSE(std::filesystem::exists(dir / "planted"));
+    struct stat st {};
+    ASSERT_EQ(::lstat(at.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_nlink, 1u);
+  }
+}
+
+TEST(File, CreateNewFailsWhereTheNameStaysTaken) {
+  TempDir dir;
+  File f;
+  std::filesystem::create_directory(dir / "folder");
+  EXPECT_FALSE(f.CreateNew(dir / "folder"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "folder"));
+  TempDir::Write(dir / "held", "held bytes");
+  File holder;
+  ASSERT_TRUE(holder.OpenExisting(dir / "held", platform::kOpenReadWriteExclusive));
+  EXPECT_FALSE(f.CreateNew(dir / "held"));
+  EXPECT_EQ(TempDir::Read(dir / "held"), "held bytes");
+  EXPECT_FALSE(f.CreateNew(dir / "missing/new"));
+  EXPECT_FALSE(f.CreateNew(""));
+  EXPECT_FALSE(f.IsOpen());
+}
+
+TEST(File, OnlyAFileOfOneNameOpenedThereIsTheOnlyNameOfIt) {
+  TempDir dir;
+  TempDir::Write(dir / "file", "x");
+  ASSERT_EQ(::symlink((dir / "file").c_str(), (dir / "link").c_str()), 0);
+  File f;
+  ASSERT_TRUE(f.OpenExisting(dir / "file", platform::kOpenRead));
+  EXPECT_TRUE(f.IsOnlyNameOf(dir / "file"));
+  EXPECT_FALSE(f.IsOnlyNameOf(dir / "link"));  // the link is a name of its own
+  File throughLink;
+  ASSERT_TRUE(throughLink.OpenExisting(dir / "link", platform::kOpenRead));
+  EXPECT_FALSE(throughLink.IsOnlyNameOf(dir / "link"));
+  ASSERT_EQ(::link((dir / "file").c_str(), (dir / "second name").c_str()), 0);
+  EXPECT_FALSE(f.IsOnlyNameOf(dir / "file"));
+  ASSERT_EQ(::unlink((dir / "second name").c_str()), 0);
+  EXPECT_TRUE(f.IsOnlyNameOf(dir / "file"));
+  TempDir::Write(dir / "other", "y");
+  ASSERT_EQ(::rename((dir / "other").c_str(), (dir / "file").c_str()), 0);
+  EXPECT_FALSE(f.IsOnlyNameOf(dir / "file"));  // the name went to another file
+  f.Close();
+  EXPECT_FALSE(f.IsOnlyNameOf(dir / "file"));
+}
+
+TEST(File, RemovingALinkRemovesTheLinkOnly) {
+  TempDir dir;
+  TempDir::Write(dir / "target", "kept");
+  File holder;
+  ASSERT_TRUE(holder.OpenExisting(dir / "target", platform::kOpenReadWriteExclusive));
+  ASSERT_EQ(::symlink((dir / "target").c_str(), (dir / "link").c_str()), 0);
+  EXPECT_TRUE(platform::RemoveFile(dir / "link"));
+  EXPECT_FALSE(std::filesystem::is_symlink(dir / "link"));
+  holder.Close();
+  EXPECT_EQ(TempDir::Read(dir / "target"), "kept");
+  ASSERT_EQ(::symlink((dir / "gone").c_str(), (dir / "dangling").c_str()), 0);
+  EXPECT_TRUE(platform::RemoveFile(dir / "dangling"));
+}
+
+// A copy cut short by the death of its process leaves its staging file; the
+// next clean-up takes it, and nothing else.
+TEST(File, StaleCopiesAreRemovedAndNothingElse) {
+  TempDir dir;
+  TempDir::Write(dir / "source", std::string(1 << 20, 's'));
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    // As a full disk would, but the process dies of it mid-copy.
+    std::signal(SIGXFSZ, SIG_DFL);
+    rlimit limit{4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    platform::CopyFileReplace(dir / "source", dir / "target");
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  std::set<std::string> left;
+  for (auto& entry : std::filesystem::directory_iterator(dir.Folder()))
+    left.insert(entry.path().filename().string());
+  ASSERT_EQ(left.size(), 2u);  // the source and the cut copy
+  const std::string cut = *std::next(left.begin(), left.begin()->starts_with(".copy-") ? 0 : 1);
+  ASSERT_TRUE(cut.starts_with(".copy-"));
+
+  // Names like ours that are not a copy's, or copies still written.
+  const std::vector<std::string> kept = {".copy-abc", ".copy-abcdefg", "copy-abcdef", ".copy-ab_def",
+                                         "x.copy-abcdef", ".Copy-abcdef"};
+  for (const std::string& name : kept) TempDir::Write(dir / name, "other");
+  std::filesystem::create_directory(dir / ".copy-folder");
+  ASSERT_EQ(::symlink((dir / "source").c_str(), (dir / ".copy-link01").c_str()), 0);
+  TempDir::Write(dir / ".copy-Writ3n", "in progress");
+  File writing;
+  ASSERT_TRUE(writing.OpenExisting(dir / ".copy-Writ3n", platform::kOpenReadWrite));
+  TempDir::Write(dir / ".copy-0ther2", "stale");
+
+  EXPECT_EQ(platform::RemoveStaleCopies(dir.Folder()), 2);
+  EXPECT_FALSE(std::filesystem::exists(dir / cut));
+  EXPECT_FALSE(std::filesystem::exists(dir / ".copy-0ther2"));
+  for (const std::string& name : kept) EXPECT_EQ(TempDir::Read(dir / name), "other") << name;
+  EXPECT_TRUE(std::filesystem::is_directory(dir / ".copy-folder"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / ".copy-link01"));
+  EXPECT_EQ(TempDir::Read(dir / ".copy-Writ3n"), "in progress");
+  EXPECT_EQ(TempDir::Read(dir / "source").size(), 1u << 20);
+  EXPECT_FALSE(std::filesystem::exists(dir / "target"));
+
+  // The folder given as the settings store keeps it, or none: the current one.
+  writing.Close();
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir.Folder());
+  EXPECT_EQ(platform::RemoveStaleCopies(""), 1);
+  std::filesystem::current_path(previous);
+  EXPECT_EQ(platform::RemoveStaleCopies(dir / "missing"), 0);
 }
 
 TEST(File, ExclusiveHoldShutsOutEveryOtherUseInThisProcess) {

@@ -16,9 +16,11 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QtTest/QTest>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -103,6 +105,16 @@ TEST(WindowStyle, ASeparatorIsAPlainLineWhateverItsText) {
   EXPECT_EQ(dashed->grab().toImage(), plain->grab().toImage());
 }
 
+// A family as the font database names it: by its Latin or, in some locales,
+// its Japanese name.
+bool IsFamily(const QString& shown, const char* family) {
+  const QString latin = QString::fromLatin1(family);
+  if (shown == latin) return true;
+  if (latin == QLatin1String("IPAPGothic")) return shown == QString::fromUtf8("IPA Pゴシック");
+  if (latin == QLatin1String("IPAGothic")) return shown == QString::fromUtf8("IPAゴシック");
+  return false;
+}
+
 TEST(UiFonts, TheJapaneseGothicFontsAtTwelvePixels) {
   struct Case {
     QFont font;
@@ -112,7 +124,8 @@ TEST(UiFonts, TheJapaneseGothicFontsAtTwelvePixels) {
   for (const Case& c : {Case{UiFont(), kUiFontFamily, false},
                         Case{FixedPitchUiFont(), kFixedPitchUiFontFamily, true}}) {
     const QFontInfo shown(c.font);
-    EXPECT_EQ(shown.family(), c.family) << "not installed? scripts/setup installs fonts-ipafont-gothic";
+    EXPECT_TRUE(IsFamily(shown.family(), c.family))
+        << shown.family().toStdString() << ": not installed? scripts/setup installs fonts-ipafont-gothic";
     EXPECT_EQ(shown.pixelSize(), 12);
     // Half-width letters of one width in the fixed-pitch font only.
     const QFontMetrics metrics(c.font);
@@ -133,22 +146,19 @@ TEST(UiFonts, EveryKindOfWindowAndControlGetsTheUiFont) {
   for (QWidget* widget : widgets) {
     widget->ensurePolished();
     const QFontInfo shown(widget->font());
-    EXPECT_EQ(shown.family(), kUiFontFamily) << widget->metaObject()->className();
+    EXPECT_TRUE(IsFamily(shown.family(), kUiFontFamily)) << widget->metaObject()->className();
     EXPECT_EQ(shown.pixelSize(), kUiFontPixels) << widget->metaObject()->className();
   }
 }
 
-// The buttons of a box as the user reads them.
-std::vector<QString> ButtonTexts(MsgButtons buttons) {
-  std::vector<QString> texts;
+// The buttons of a box with `buttons` as the user reads them.
+QStringList ShownButtons(MsgButtons buttons) {
+  QStringList texts;
   test::ModalWatcher watcher([&](QWidget* shown) {
-    if (auto* box = qobject_cast<QMessageBox*>(shown)) {
-      for (QAbstractButton* button : box->buttons()) texts.push_back(button->text());
-    }
+    texts = test::ButtonTexts(shown);
     shown->close();
   });
   MessageBox("text", "caption", buttons, MsgIcon::Question);
-  std::sort(texts.begin(), texts.end());
   return texts;
 }
 
@@ -156,7 +166,7 @@ TEST(QtTranslations, TheStandardButtonsSpeakTheLanguageOfTheCaptions) {
   struct Case {
     int16_t languageId;
     MsgButtons buttons;
-    std::vector<QString> texts;  // sorted
+    QStringList texts;  // sorted
   };
   const Case cases[] = {
       {kLangJapanese, MsgButtons::YesNo, {"いいえ(&N)", "はい(&Y)"}},
@@ -167,9 +177,65 @@ TEST(QtTranslations, TheStandardButtonsSpeakTheLanguageOfTheCaptions) {
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(SelectQtTranslations(c.languageId)) << "scripts/setup installs qt6-translations-l10n";
-    EXPECT_EQ(ButtonTexts(c.buttons), c.texts) << c.languageId;
+    EXPECT_EQ(ShownButtons(c.buttons), c.texts) << c.languageId;
   }
   SelectQtTranslations(GetSystemDefaultLangID());
+}
+
+// The layout check that the programs' window tests rely on finds each kind of
+// fault, and nothing in a sound layout.
+TEST(LayoutFaults, FindsOverlapsFrameLinesCaptionsAndClippedTexts) {
+  QDialog window;
+  window.resize(300, 200);
+  auto* box = new QGroupBox("Background", &window);
+  box->setObjectName("Box");
+  box->setGeometry(10, 0, 145, 60);
+  const int insideTop = GroupBoxInside(*box).top();
+  ASSERT_EQ(insideTop, 8);  // below the line of a 12-pixel font's caption
+  auto* load = new QPushButton("BMP Load", box);
+  load->setObjectName("Load");
+  load->setGeometry(8, 16, 65, 25);
+  auto* clear = new QPushButton("BMP Clear", box);
+  clear->setObjectName("Clear");
+  clear->setGeometry(73, 16, 63, 25);
+  auto* list = new QListWidget(&window);
+  list->setObjectName("List");
+  list->setGeometry(160, 0, 130, 100);
+  list->addItem("cube");
+  auto* label = new QLabel("Division", &window);
+  label->setObjectName("Label");
+  label->setGeometry(10, 70, 100, 16);
+  auto* hidden = new QLabel("PointX", &window);
+  hidden->setGeometry(10, 70, 10, 10);  // over the label, but hidden on purpose
+  hidden->hide();
+  ASSERT_THAT(test::LayoutFaults(window), ::testing::IsEmpty());
+
+  struct Case {
+    std::function<void()> spoil;
+    const char* fault;  // the start of the one fault expected
+  };
+  const Case cases[] = {
+      {[&] { clear->move(72, 16); }, "Load: (8, 16) 65 x 25 overlaps Clear"},
+      {[&] { load->move(8, 35); }, "Load: (8, 35) 65 x 25 is not inside the frame line of Box"},
+      {[&] { load->move(1, 16); }, "Load: (1, 16) 65 x 25 is not inside the frame line of Box"},
+      {[&] { load->move(8, insideTop + 1); }, "Load: (8, 9) 65 x 25 overlaps the caption of Box"},
+      {[&] { clear->resize(30, 25); }, "Clear: \"BMP Clear\" needs"},
+      {[&] { label->resize(30, 16); }, "Label: \"Division\" needs"},
+      {[&] { label->resize(100, 10); }, "Label: \"Division\" needs"},
+      {[&] { list->item(0)->setSizeHint(QSize(0, 6)); }, "List: \"cube\" needs"},
+      {[&] { label->move(10, 190); }, "Label: (10, 190) 100 x 16 leaves"},
+  };
+  for (const Case& c : cases) {
+    const QRect loadAt = load->geometry(), clearAt = clear->geometry(), labelAt = label->geometry();
+    c.spoil();
+    const std::vector<std::string> faults = test::LayoutFaults(window);
+    ASSERT_EQ(faults.size(), 1u) << c.fault << "\n" << ::testing::PrintToString(faults);
+    EXPECT_EQ(faults[0].rfind(c.fault, 0), 0u) << faults[0];
+    load->setGeometry(loadAt);
+    clear->setGeometry(clearAt);
+    label->setGeometry(labelAt);
+    list->item(0)->setSizeHint(QSize());
+  }
 }
 
 }  // namespace

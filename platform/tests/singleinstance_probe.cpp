@@ -1,8 +1,9 @@
 // Keeps the single-instance rule of the programs under the name given as the
-// first argument. A second start asks the running one for the front, says
-// whether it was reached and ends with the code given as the second argument.
-// The first says "ready" once it listens, "activated <window state>" for each
-// later start, and ends with 0 when its standard input closes.
+// first argument, the way the programs start. A second start asks the running
+// one for the front, says "second" and ends with the code given as the second
+// argument. The first says "ready" once it listens, "activated <window
+// state>" for each later start, and ends with 0 when its standard input
+// closes.
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -18,12 +19,11 @@
 int main(int argc, char** argv) {
   if (argc < 3) return 2;
   platform::SingleInstance instance(argv[1]);
-  if (instance.AnotherIsRunning()) {
-    std::printf("second reached=%d\n", instance.ActivateRunning() ? 1 : 0);
+  if (!instance.Claim()) {
+    std::printf("second\n");
     return std::atoi(argv[2]);
   }
   QApplication app(argc, argv);
-  if (!instance.Create()) return 3;
   QWidget window;
   window.setWindowTitle("probe");
   window.showMinimized();

@@ -5,14 +5,17 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QtTest/QTest>
+#include <QWidget>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "testing/temp_dir.h"
 
@@ -94,7 +97,7 @@ TEST_F(SingleInstanceTest, ASecondStartRaisesTheFirstAndEndsWithItsOwnCode) {
   auto second = StartProbe("ProbeMutex", "7");
   ASSERT_TRUE(second->waitForFinished(10000));
   EXPECT_EQ(second->exitCode(), 7);
-  EXPECT_EQ(ReadLine(*second), "second reached=1");
+  EXPECT_EQ(ReadLine(*second), "second");
   EXPECT_EQ(ReadLine(*first), "activated minimized=0 visible=1");
 
   // The first ends normally: the name is free again and the socket gone.
@@ -105,6 +108,53 @@ TEST_F(SingleInstanceTest, ASecondStartRaisesTheFirstAndEndsWithItsOwnCode) {
   EXPECT_FALSE(std::filesystem::exists(runtime / "ProbeMutex.socket"));
   platform::SingleInstance nobody("ProbeMutex");
   EXPECT_FALSE(nobody.ActivateRunning());
+}
+
+// Starts at the same moment: the one that takes the mutex runs, every other
+// one brings it to the front, once it listens, and ends with its own code.
+TEST_F(SingleInstanceTest, OfStartsAtTheSameMomentExactlyOneRuns) {
+  constexpr int kStarts = 4;
+  std::vector<std::unique_ptr<QProcess>> starts;
+  for (int i = 0; i < kStarts; ++i) starts.push_back(StartProbe("ProbeMutex", "7"));
+  const auto ended = [&] {
+    return std::count_if(starts.begin(), starts.end(),
+                         [](const auto& start) { return start->state() == QProcess::NotRunning; });
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ended() == kStarts - 1; }, 20000)) << ended() << " ended";
+  QProcess* running = nullptr;
+  for (auto& start : starts) {
+    if (start->state() != QProcess::NotRunning) {
+      running = start.get();
+      continue;
+    }
+    EXPECT_EQ(start->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(start->exitCode(), 7);
+    EXPECT_EQ(ReadLine(*start), "second");
+  }
+  ASSERT_NE(running, nullptr);
+  EXPECT_EQ(ReadLine(*running), "ready");
+  for (int i = 1; i < kStarts; ++i)
+    EXPECT_EQ(ReadLine(*running), "activated minimized=0 visible=1") << i;
+  running->closeWriteChannel();
+  ASSERT_TRUE(running->waitForFinished(10000));
+  EXPECT_EQ(running->exitCode(), 0);
+}
+
+TEST_F(SingleInstanceTest, AClaimTakesTheMutexOrLeavesItToItsHolder) {
+  platform::SingleInstance first("ToolMutex"), second("ToolMutex");
+  EXPECT_TRUE(first.Claim());
+  EXPECT_TRUE(NamedMutex::Exists("ToolMutex"));
+  QWidget window;
+  first.SetMainWindow(&window);  // answers later starts from now on
+  int activations = 0;
+  QObject::connect(&first, &platform::SingleInstance::Activated, [&] { ++activations; });
+  EXPECT_FALSE(second.Claim());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return activations == 1; }, 10000));
+  first.Release();
+  EXPECT_TRUE(second.Claim());
+  // Without a usable name there is no mark to take: the program runs on.
+  platform::SingleInstance unmarked("bad name");
+  EXPECT_TRUE(unmarked.Claim());
 }
 
 TEST_F(SingleInstanceTest, AFirstStartClearsTheSocketOfOneThatDied) {
@@ -122,7 +172,7 @@ TEST_F(SingleInstanceTest, AFirstStartClearsTheSocketOfOneThatDied) {
   auto second = StartProbe("ProbeMutex", "5");
   ASSERT_TRUE(second->waitForFinished(10000));
   EXPECT_EQ(second->exitCode(), 5);
-  EXPECT_EQ(ReadLine(*second), "second reached=1");
+  EXPECT_EQ(ReadLine(*second), "second");
   EXPECT_TRUE(QTest::qWaitFor([&] { return activations > 0; }, 10000));
   EXPECT_EQ(activations, 1);
 }

@@ -13,6 +13,13 @@ Status ReadModelerFolder(std::string& folder, int which) {
   return kSuccess;
 }
 
+std::string TempFilePath(const std::string& folder, std::string_view name) {
+  std::string path = folder;
+  if (!path.empty() && path.back() != '/') path += '/';
+  path += name;
+  return path;
+}
+
 Status OpenTempFile(const std::string& path, platform::File& handle, int mode) {
   platform::File opened;
   if (!opened.OpenExisting(path, mode)) return kFailure;
@@ -34,6 +41,21 @@ Status CopyTempFile(const std::string& from, const std::string& to) {
   return platform::CopyFileReplace(from, to) ? kSuccess : kFailure;
 }
 
+Status CreateTempFile(const std::string& path, platform::File& handle) {
+  if (handle.IsOpen()) handle.Close();
+  return handle.CreateNew(path) ? kSuccess : kFailure;
+}
+
+void DiscardTempFile(platform::File& handle, const std::string& path) {
+  if (handle.IsOpen()) handle.Close();
+  platform::RemoveFile(path);
+}
+
+void RemoveStaleCopies() {
+  std::string folder;
+  if (ReadModelerFolder(folder, kTempFolder) == kSuccess) platform::RemoveStaleCopies(folder);
+}
+
 Status CanOpenFile(const std::string& path) {
   platform::File probe;
   return probe.OpenExisting(path, platform::kOpenRead) ? kSuccess : kFailure;
@@ -42,8 +64,8 @@ Status CanOpenFile(const std::string& path) {
 int16_t CheckPendingInput() {
   std::string folder;
   if (ReadModelerFolder(folder, kTempFolder) != kSuccess) return -1;
-  if (CanOpenFile(folder + kModelerOutputFile) == kSuccess) return 0;
-  if (CanOpenFile(folder + kReimportFile) == kSuccess) return 1;
+  if (CanOpenFile(TempFilePath(folder, kModelerOutputFile)) == kSuccess) return 0;
+  if (CanOpenFile(TempFilePath(folder, kReimportFile)) == kSuccess) return 1;
   return -1;
 }
 
@@ -63,9 +85,11 @@ Status LockTempFiles(TempFileLock& lock, int16_t languageId) {
     ShowRegistryError(languageId);
     return kFailure;
   }
-  if (OpenTempFile(folder + kWorkingFile, lock.working, platform::kOpenReadWriteExclusive) != kSuccess)
+  if (OpenTempFile(TempFilePath(folder, kWorkingFile), lock.working,
+                   platform::kOpenReadWriteExclusive) != kSuccess)
     return kFailure;
-  if (OpenTempFile(folder + kBackupFile, lock.backup, platform::kOpenReadWriteExclusive) != kSuccess)
+  if (OpenTempFile(TempFilePath(folder, kBackupFile), lock.backup,
+                   platform::kOpenReadWriteExclusive) != kSuccess)
     return kFailure;
   return kSuccess;
 }

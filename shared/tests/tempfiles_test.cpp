@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/dialogs.h"
@@ -60,15 +65,45 @@ TEST_F(TempFiles, ReadsTheChosenFolder) {
   EXPECT_EQ(ReadModelerFolder(folder, 2), kSuccess);  // reads nothing
   EXPECT_EQ(folder, "kept");
 
-  store.WriteModelerValues("");
-  EXPECT_EQ(ReadModelerFolder(folder, kTempFolder), kSuccess);
-  EXPECT_EQ(folder, "");  // a missing value is an empty folder
+  for (const char* values : {"", "temp=\n", "temp= \t\n"}) {
+    store.WriteModelerValues(values);
+    folder = "x";
+    EXPECT_EQ(ReadModelerFolder(folder, kTempFolder), kSuccess);
+    EXPECT_EQ(folder, "") << values;  // a missing or empty value is an empty folder
+  }
 }
 
-TEST_F(TempFiles, FolderWithoutSeparatorRunsIntoTheFileName) {
-  StoreFolders(dir / "temp");  // no trailing '/'
-  TempDir::Write(dir / "tempkvxout.tmp", "model");
-  EXPECT_EQ(CheckPendingInput(), 0);
+TEST(TempFilePath, AddsTheSeparatorOnlyWhereItIsMissing) {
+  struct Case {
+    const char* folder;
+    const char* path;
+  };
+  const Case cases[] = {
+      {"/home/user/temp/", "/home/user/temp/kvxin.mrg"},
+      {"/home/user/temp", "/home/user/temp/kvxin.mrg"},
+      {"relative/", "relative/kvxin.mrg"},
+      {"/", "/kvxin.mrg"},
+      {"", "kvxin.mrg"},  // no value: the current folder
+  };
+  for (const Case& c : cases) EXPECT_EQ(TempFilePath(c.folder, kMergeFile), c.path) << c.folder;
+}
+
+// The store's value as the user wrote it: blanks around it, no trailing
+// separator. The files still go into the folder itself.
+TEST_F(TempFiles, TheFolderAsWrittenInTheStoreIsTheFolderUsed) {
+  std::filesystem::create_directory(dir / "temp");
+  for (const std::string& value : {dir / "temp", " " + dir / "temp" + "/ ", "\t" + dir / "temp"}) {
+    SCOPED_TRACE(value);
+    store.WriteModelerValues("temp=" + value + "\n");
+    std::string folder;
+    ASSERT_EQ(ReadModelerFolder(folder, kTempFolder), kSuccess);
+    EXPECT_EQ(TempFilePath(folder, kModelerOutputFile), dir / "temp/kvxout.tmp");
+    TempDir::Write(dir / "tempkvxout.tmp", "beside the folder");
+    EXPECT_EQ(CheckPendingInput(), -1);
+    TempDir::Write(dir / "temp/kvxout.tmp", "model");
+    EXPECT_EQ(CheckPendingInput(), 0);
+    std::filesystem::remove(dir / "temp/kvxout.tmp");
+  }
 }
 
 TEST_F(TempFiles, PendingInputPrefersTheModelersFile) {
@@ -128,6 +163,36 @@ TEST_F(TempFiles, FileOperationsReportFailureAndLeaveFilesAlone) {
   EXPECT_EQ(RenameTempFile(dir / "a", dir / "c"), kSuccess);
   EXPECT_EQ(DeleteTempFile(dir / "c"), kSuccess);
   EXPECT_EQ(CanOpenFile(dir / "c"), kFailure);
+}
+
+TEST_F(TempFiles, AStagingFileIsCreatedAfreshAndDiscardedWhole) {
+  TempDir::Write(dir / "victim", "keep me");
+  ASSERT_EQ(::symlink((dir / "victim").c_str(), (dir / "Add.tmp").c_str()), 0);
+  platform::File handle;
+  ASSERT_EQ(CreateTempFile(dir / "Add.tmp", handle), kSuccess);
+  EXPECT_TRUE(handle.IsOnlyNameOf(dir / "Add.tmp"));
+  ASSERT_TRUE(handle.Write("partial", 7));
+  DiscardTempFile(handle, dir / "Add.tmp");
+  EXPECT_FALSE(handle.IsOpen());
+  EXPECT_FALSE(std::filesystem::exists(dir / "Add.tmp"));
+  EXPECT_EQ(TempDir::Read(dir / "victim"), "keep me");
+  std::filesystem::create_directory(dir / "Add.tmp");
+  EXPECT_EQ(CreateTempFile(dir / "Add.tmp", handle), kFailure);
+  EXPECT_FALSE(handle.IsOpen());
+}
+
+TEST_F(TempFiles, StaleCopiesGoFromTheTempFolderOnly) {
+  std::filesystem::create_directory(dir / "temp");
+  TempDir::Write(dir / "temp/.copy-AbC123", "cut short");
+  TempDir::Write(dir / "temp/kvxout.tmp", "model");
+  TempDir::Write(dir / ".copy-AbC123", "not in the temp folder");
+  RemoveStaleCopies();  // no key: nothing happens
+  EXPECT_TRUE(std::filesystem::exists(dir / "temp/.copy-AbC123"));
+  StoreFolders(dir / "temp");
+  RemoveStaleCopies();
+  EXPECT_FALSE(std::filesystem::exists(dir / "temp/.copy-AbC123"));
+  EXPECT_EQ(TempDir::Read(dir / "temp/kvxout.tmp"), "model");
+  EXPECT_EQ(TempDir::Read(dir / ".copy-AbC123"), "not in the temp folder");
 }
 
 }  // namespace

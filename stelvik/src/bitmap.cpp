@@ -4,6 +4,7 @@
 #include <QImageReader>
 
 #include <cstdlib>
+#include <utility>
 
 namespace stelvik {
 
@@ -67,6 +68,7 @@ BitmapStatus CheckBitmapHeader(std::span<const uint8_t> head, int64_t fileSize, 
   if (width <= 0 || height == 0) return BitmapStatus::NotBitmap;
   height = std::llabs(height);
   if (width > kMaxBitmapSide || height > kMaxBitmapSide) return BitmapStatus::TooLarge;
+  if (width * height > kMaxBitmapPixels) return BitmapStatus::TooManyPixels;
 
   switch (bitCount) {
     case 1: case 4: case 8: case 16: case 24: case 32: break;
@@ -101,16 +103,16 @@ BitmapStatus LoadBitmap(QIODevice& device, QImage& picture) {
       device.size(), size);
   if (status != BitmapStatus::Loaded) return status;
 
-  // The largest picture the sides allow, as 32-bit pixels, must not be
+  // The largest picture the bounds allow, as 32-bit pixels, must not be
   // refused by the decoder's own allocation limit (in MiB).
-  constexpr int kLimitMiB = int(int64_t{kMaxBitmapSide} * kMaxBitmapSide * 4 / (1024 * 1024)) + 1;
+  constexpr int kLimitMiB = int(kMaxBitmapPixels * 4 / (1024 * 1024)) + 1;
   if (QImageReader::allocationLimit() < kLimitMiB) QImageReader::setAllocationLimit(kLimitMiB);
   QImageReader reader(&device, "bmp");
   reader.setDecideFormatFromContent(false);
   QImage decoded = reader.read();
   if (decoded.isNull() || decoded.width() != size.width || decoded.height() != size.height)
     return BitmapStatus::NotBitmap;
-  picture = decoded.convertToFormat(QImage::Format_RGB32);
+  picture = std::move(decoded);  // the one decoded copy, not widened to 32 bits
   return BitmapStatus::Loaded;
 }
 

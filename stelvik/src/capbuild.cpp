@@ -1,5 +1,6 @@
 #include "stelvik/capbuild.h"
 
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 
@@ -33,6 +34,14 @@ uint32_t PixelSnapshot::Pixel(int32_t x, int32_t y) const {
 }
 
 void DrawBuildRaster(platform::Canvas& hidden, const DotList& dots) {
+  // Every point lies on the raster: a part of the outline cut off would
+  // build part of the cap.
+  int32_t width = hidden.Width(), height = hidden.Height();
+  for (const Point& p : dots.Nodes()) {
+    width = std::max(width, p.x + 1);
+    height = std::max(height, p.y + 1);
+  }
+  hidden.SetSize(width, height);
   hidden.SetBrushColor(kRasterOutside);
   hidden.FillRect(0, 0, hidden.Width(), hidden.Height());
   std::vector<QPoint> points;

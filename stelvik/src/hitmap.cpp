@@ -63,19 +63,24 @@ Point Neighbour(Point p, int direction) {
 }
 
 // Follows the black line from q, never stepping straight back, until it
-// reaches a point's square: that point's position, or -1 when no square is
-// reached within `stepLimit` steps (a dead end, or a loop no square covers).
+// reaches a point's square: that point's position. -1 at a dead end, where
+// no neighbour qualifies, and after `stepLimit` steps, which only a loop no
+// square covers takes. Adds the steps taken to `steps`.
 int32_t Trace(const platform::Canvas& hidden, const HitMap& map, Point q,
-              const std::array<int, 8>& order, int64_t stepLimit) {
+              const std::array<int, 8>& order, int64_t stepLimit, int64_t& steps) {
   Point c = q;
   int barred = -1;
   for (int64_t step = 0; step < stepLimit; ++step) {
+    int moved = -1;
     for (int direction : order) {
       if (direction == barred || !IsBlack(hidden, Neighbour(c, direction))) continue;
-      c = Neighbour(c, direction);
-      barred = (direction + 4) % 8;
+      moved = direction;
       break;
     }
+    if (moved < 0) return -1;
+    c = Neighbour(c, moved);
+    barred = (moved + 4) % 8;
+    ++steps;
     const int32_t h = map(c);
     if (h != -1) return h;
   }
@@ -83,6 +88,17 @@ int32_t Trace(const platform::Canvas& hidden, const HitMap& map, Point q,
 }
 
 }  // namespace
+
+SegmentEnds TraceSegmentEnds(const platform::Canvas& hidden, const HitMap& map, Point q) {
+  // A trace that has not found a point after visiting as many pixels as the
+  // image holds is going round a loop.
+  const int64_t stepLimit = int64_t{hidden.Width()} * hidden.Height();
+  SegmentEnds ends;
+  ends.a = Trace(hidden, map, q, kClockwiseFromNorth, stepLimit, ends.steps);
+  if (ends.a < 0) return ends;  // no insertion whatever the other end is
+  ends.b = Trace(hidden, map, q, kCounterclockwiseFromNorthWest, stepLimit, ends.steps);
+  return ends;
+}
 
 int32_t FindInsertPosition(const platform::Canvas& hidden, const HitMap& map, int32_t pointCount,
                            Point& q, int32_t mode) {
@@ -97,11 +113,8 @@ int32_t FindInsertPosition(const platform::Canvas& hidden, const HitMap& map, in
   }
   if (mode != 1) return -1;
 
-  // A trace that has not found a point after visiting as many pixels as the
-  // image holds is going round a loop or standing at a dead end.
-  const int64_t stepLimit = int64_t{hidden.Width()} * hidden.Height();
-  const int32_t a = Trace(hidden, map, q, kClockwiseFromNorth, stepLimit);
-  const int32_t b = Trace(hidden, map, q, kCounterclockwiseFromNorthWest, stepLimit);
+  const SegmentEnds ends = TraceSegmentEnds(hidden, map, q);
+  const int32_t a = ends.a, b = ends.b;
   const int32_t n = pointCount;
   if (a < 0 || b < 0 || a == b || a >= n || b >= n) return -1;
   const bool neighbours = (a + 1) % n == b || (b + 1) % n == a;

@@ -110,6 +110,25 @@ TEST(BuildRaster, OutlineInAFixedColourOverTheWhiteFill) {
   EXPECT_EQ(hidden.PenColor(), 0x000000u);
 }
 
+// A hidden image smaller than the outline grows to take in every point: the
+// build sees the whole outline, not the part that fits.
+TEST(BuildRaster, GrowsToTakeInEveryPoint) {
+  platform::Canvas hidden(20, 15);
+  const OutlineDocument doc = ClosedDocument({{10, 10}, {30, 10}, {30, 40}, {10, 40}});
+  stelvik::DrawBuildRaster(hidden, doc.dots);
+  const PixelSnapshot raster = SnapshotOf(hidden);
+  EXPECT_EQ(raster.width, 31);
+  EXPECT_EQ(raster.height, 41);
+  EXPECT_EQ(raster.Pixel(25, 35), kRasterInside);
+  EXPECT_EQ(raster.Pixel(30, 40), kRasterOutline);
+  EXPECT_EQ(raster.Pixel(5, 5), kRasterOutside);
+
+  platform::Canvas large(100, 100);  // large enough already: kept
+  stelvik::DrawBuildRaster(large, doc.dots);
+  EXPECT_EQ(large.Width(), 100);
+  EXPECT_EQ(large.Height(), 100);
+}
+
 TEST(DistanceTransform, CityBlockDistanceToTheNearestOutsideCell) {
   const PixelSnapshot raster = RasterOf({
       "........",

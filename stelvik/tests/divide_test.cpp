@@ -1,6 +1,8 @@
 // Divide through the window: the cap built on the worker and handed to the
 // modeler, Cancel, and closing the window while a build runs.
 
+#include <gmock/gmock.h>
+
 #include "window_fixture.h"
 
 namespace stelvik::window_test {
@@ -100,6 +102,11 @@ TEST_F(Build, CancelEndsTheBuildAndReturnsToEditing) {
   EXPECT_EQ(State(), kBuilding);
   EXPECT_TRUE(form->ProcessBox->isVisible());
   EXPECT_EQ(form->ProcessBox->ProcessLabel->text(), "Dividing…");
+  // The box as a user sees it: its title alone, the bar without a text.
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form->ProcessBox));
+  EXPECT_EQ(platform::test::ShownTitle(*form->ProcessBox), "Stelvik");
+  EXPECT_FALSE(form->ProcessBox->ProgressBar->isTextVisible());
+  EXPECT_THAT(platform::test::LayoutFaults(*form->ProcessBox), ::testing::IsEmpty());
   EXPECT_EQ(platform::ScreenCursor(), platform::crAppStart);
   EXPECT_FALSE(form->OpRadioButton0->isEnabled());
   EXPECT_FALSE(form->ResetItem->isEnabled());

@@ -156,6 +156,20 @@ TEST_F(Window, VertexModesMoveCreateAndDeletePoints) {
   EXPECT_EQ(Points(), (std::vector<Point>{{50, 50}, {300, 250}, {100, 250}}));
 }
 
+// Where the line on the hidden image breaks off, the trace ends there: the
+// click inserts nothing and the editor goes on as before.
+TEST_F(Window, CreateDotWhereTheHiddenLineBreaksOffInsertsNothing) {
+  Close(kRectangle);
+  platform::Canvas& hidden = form->HiddenImage->Canvas();
+  for (int x = 170; x <= 180; ++x) hidden.SetPixel(x, 80, 0xFFFFFF);  // a gap in the top segment
+  QTest::mouseClick(form->OpRadioButton1, Qt::LeftButton);
+  Click({160, 81});  // between point 0 and the gap: one trace runs into the gap
+  EXPECT_EQ(Points(), kRectangle);
+  EXPECT_EQ(State(), kClosed);
+  Click({100, 150});  // elsewhere the line is whole
+  EXPECT_EQ(Points().size(), 5u);
+}
+
 TEST_F(Window, DeleteOneReopensTheOutlineAndDeleteAllEmptiesIt) {
   Close({{50, 50}, {200, 50}, {200, 200}});
   {

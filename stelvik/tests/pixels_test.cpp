@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "stelvik/bitmap.h"
+#include "support/bitmap_bytes.h"
 #include "stelvik/drawing.h"
 #include "stelvik/hitmap.h"
 #include "testing/temp_dir.h"
@@ -166,6 +167,34 @@ TEST_F(Insertion, EndsTracesThatReachNoPoint) {
   Point nearDeadEnd{44, 31};
   ASSERT_EQ(Snap(nearDeadEnd), 1);
   EXPECT_EQ(FindInsertPosition(hidden, map, 3, nearDeadEnd, 1), -1);
+}
+
+// A trace stops at a dead end, however large the image; and the second
+// trace does not run once the first has found no point.
+TEST_F(Insertion, ATraceStopsAtADeadEndAndTheSecondOnlyFollowsAFind) {
+  struct Case {
+    Point point;  // at one end of a line from (40, 30) to (54, 30)
+    SegmentEnds ends;
+  };
+  // From (44, 30) the first trace heads east, the second west; a point's
+  // square reaches three pixels towards the line.
+  for (const Case& c : {Case{{55, 30}, {0, -1, 8 + 4}}, Case{{39, 30}, {-1, -1, 10}}}) {
+    hidden.SetSize(2000, 2000);
+    hidden.SetBrushColor(0xFFFFFF);
+    hidden.FillRect(0, 0, 2000, 2000);
+    hidden.SetPenColor(0);
+    hidden.MoveTo(40, 30);
+    hidden.LineTo(55, 30);
+    dots = Dots({c.point});
+    MakeHitMap(map, dots, 1, 2000, 2000);
+    Point q{44, 31};
+    ASSERT_EQ(Snap(q), 1);
+    const SegmentEnds ends = TraceSegmentEnds(hidden, map, q);
+    EXPECT_EQ(ends.a, c.ends.a) << c.point.x;
+    EXPECT_EQ(ends.b, c.ends.b) << c.point.x;
+    EXPECT_EQ(ends.steps, c.ends.steps) << c.point.x;
+    EXPECT_EQ(FindInsertPosition(hidden, map, 1, q, 1), -1);
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -372,6 +401,17 @@ TEST(Bitmap, ChecksTheHeadersAgainstTheFile) {
   cases.push_back({"higher than 8192, top down", patched(22, uint32_t(-8193)), BitmapStatus::TooLarge});
   cases.push_back({"the lowest height", patched(22, 0x80000000u), BitmapStatus::TooLarge});
   cases.push_back({"8192 a side without the pixels", patched(18, 8192), BitmapStatus::Truncated});
+  const auto sized = [&good](uint32_t width, uint32_t height) {
+    std::string bytes = good;
+    Put32(bytes, 18, width);
+    Put32(bytes, 22, height);
+    return bytes;
+  };
+  cases.push_back({"8192 x 2048 without the pixels", sized(8192, 2048), BitmapStatus::Truncated});
+  cases.push_back({"8192 x 2049", sized(8192, 2049), BitmapStatus::TooManyPixels});
+  cases.push_back({"4097 x 4096, top down", sized(4097, uint32_t(-4096)), BitmapStatus::TooManyPixels});
+  cases.push_back({"8192 a side, run-length coded", testing_support::RunLengthBitmap(8192, 8192), BitmapStatus::TooManyPixels});
+  cases.push_back({"4096 a side, run-length coded", testing_support::RunLengthBitmap(4096, 4096), BitmapStatus::Loaded});
   cases.push_back({"pixels beyond the end", patched(10, uint32_t(good.size())), BitmapStatus::Truncated});
   cases.push_back({"pixels inside the headers", patched(10, 20), BitmapStatus::NotBitmap});
   cases.push_back({"compressed as JPEG", patched(30, 4), BitmapStatus::NotBitmap});
@@ -393,6 +433,17 @@ TEST(Bitmap, DecodesAFileOnceAndRefusesOthers) {
   EXPECT_EQ(picture.format(), QImage::Format_RGB32);
   EXPECT_EQ(picture.pixel(0, 0), qRgb(255, 0, 0));
   EXPECT_EQ(picture.pixel(6, 3), qRgb(10, 20, 30));
+
+  // A bitmap of fewer bits a pixel is kept as decoded, not widened.
+  for (QImage::Format format : {QImage::Format_Indexed8, QImage::Format_Mono}) {
+    QImage narrow = picture.convertToFormat(format, Qt::ThresholdDither);
+    ASSERT_TRUE(narrow.save(QString::fromStdString(dir / "narrow.bmp"), "BMP"));
+    QImage kept;
+    ASSERT_EQ(LoadBitmapFile(QString::fromStdString(dir / "narrow.bmp"), kept), BitmapStatus::Loaded);
+    EXPECT_EQ(kept.format(), format);
+    EXPECT_EQ(kept.size(), QSize(7, 4));
+    EXPECT_EQ(kept.convertToFormat(QImage::Format_RGB32), narrow.convertToFormat(QImage::Format_RGB32));
+  }
 
   QImage png(4, 4, QImage::Format_RGB32);
   png.fill(Qt::white);

@@ -1,5 +1,6 @@
 #pragma once
-// The outline extruder's window on the offscreen platform, driven as a user
+// The outline extruder's window on the offscreen platform or an X server,
+// driven as a user
 // drives it: real mouse clicks and moves on the image, the popup and main
 // menus clicked, the message boxes and dialogs answered, the worker awaited
 // through the event loop.
@@ -35,6 +36,7 @@
 #include "platform/scrollbar.h"
 #include "shared/modelreader.h"
 #include "stelvik/solid.h"
+#include "testing/desktop.h"
 #include "testing/modal.h"
 #include "testing/scroll.h"
 #include "testing/settings_store.h"
@@ -77,7 +79,7 @@ class Window : public ::testing::Test {
   void Click(Point p, Qt::MouseButton button = Qt::LeftButton) {
     QTest::mouseClick(&image(), button, {}, QPoint(p.x, p.y));
   }
-  void Move(Point p) { QTest::mouseMove(&image(), QPoint(p.x, p.y)); }
+  void Move(Point p) { platform::test::MoveMouse(image(), QPoint(p.x, p.y)); }
   void Enter(const std::vector<Point>& points) {
     for (const Point& p : points) Click(p);
   }

@@ -2,7 +2,18 @@
 // background bitmap, File > New and Help, then the lists, the states, the
 // captions and the pixels checked.
 
+#include <QApplication>
+#include <QFontInfo>
+#include <QMessageBox>
+#include <gmock/gmock.h>
+
+#include "platform/fonts.h"
+#include "support/bitmap_bytes.h"
 #include "window_fixture.h"
+
+#include <vector>
+
+#include "testing/program_starts.h"
 
 namespace stelvik::window_test {
 namespace {
@@ -78,14 +89,44 @@ TEST(WindowLanguage, AJapaneseSystemKeepsTheJapaneseTexts) {
   EXPECT_EQ(form.DivideItem->text(), QString::fromUtf8("分割"));
   EXPECT_EQ(form.windowTitle(), "Stelvik");
 
-  // Its refusals speak Japanese too.
+  // Its refusals and questions speak Japanese too, Qt's buttons included.
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-  ModalScript script({ModalScript::Press(MsgResult::Ok)});
+  QStringList buttons;
+  const auto readButtons = [&buttons] {
+    buttons = platform::test::ButtonTexts(QApplication::activeModalWidget());
+  };
+  ModalScript script({ModalScript::Press(MsgResult::Ok), ModalScript::Press(MsgResult::Cancel, readButtons)});
   for (Point p : {Point{50, 50}, Point{150, 50}, Point{150, 150}, Point{100, 20}})
     QTest::mouseClick(form.Image, Qt::LeftButton, {}, QPoint(p.x, p.y));
-  ASSERT_EQ(script.Boxes().size(), 1u);
+  QTest::mouseClick(form.BmpLoad, Qt::LeftButton);
+  ASSERT_EQ(script.Boxes().size(), 2u);
   EXPECT_EQ(script.Boxes()[0], (Shown{"エラー", "ラインが交差しています。", platform::MsgIcon::Exclamation}));
+  EXPECT_EQ(script.Boxes()[1].caption, "確認");
+  EXPECT_EQ(buttons, QStringList({"OK", "キャンセル"}));
+}
+
+// What a user sees on a desktop, in either language: the title alone, plain
+// separators, every control inside its frame below the caption, clear of the
+// others, every text within its control, the layout's fixed-pitch font on
+// the vertex-mode buttons.
+TEST(WindowLayout, HoldsEveryControlAndTextInBothLanguages) {
+  for (const char* locale : {"ja_JP.UTF-8", "en_US.UTF-8"}) {
+    SCOPED_TRACE(locale);
+    ::setenv("LC_ALL", locale, 1);
+    TMainForm form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(platform::test::ShownTitle(form), "Stelvik");
+    for (QAction* separator : {form.N1, form.N2, form.N4}) {
+      EXPECT_TRUE(separator->isSeparator());
+      EXPECT_EQ(separator->text(), "");
+    }
+    EXPECT_THAT(platform::test::LayoutFaults(form), ::testing::IsEmpty());
+    for (QRadioButton* button : {form.OpRadioButton0, form.OpRadioButton1, form.OpRadioButton2})
+      EXPECT_EQ(QFontInfo(button->font()).family(), QFontInfo(platform::FixedPitchUiFont()).family());
+  }
+  ::setenv("LC_ALL", "C.UTF-8", 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -142,6 +183,35 @@ TEST_F(Window, LoadsAndClearsABackgroundBitmap) {
   EXPECT_EQ(doc().hitMap.Width(), 417);
 }
 
+// After a bitmap smaller than the plain surface is cleared, the hidden
+// image covers the plain surface again: an outline drawn beyond the bitmap's
+// size builds its whole cap and takes new points on its whole length.
+TEST_F(Window, AfterASmallBitmapIsClearedTheWholeSurfaceIsEdited) {
+  TempDir dir;
+  const std::string path = WriteBmp(dir, "small.bmp", 200, 150);
+  {
+    ModalScript script({ModalScript::ChooseFile(QString::fromStdString(path))});
+    QTest::mouseClick(form->BmpLoad, Qt::LeftButton);
+    ASSERT_TRUE(script.Done());
+  }
+  QTest::mouseClick(form->BmpClear, Qt::LeftButton);
+  ASSERT_EQ(&image(), form->Image);
+  EXPECT_EQ(form->HiddenImage->Canvas().Width(), 417);
+  EXPECT_EQ(form->HiddenImage->Canvas().Height(), 329);
+
+  const std::vector<Point> wide = {{20, 20}, {380, 20}, {380, 300}, {20, 300}};
+  Close(wide);
+  Popup(form->DivideItem);
+  WaitForBuildEnd();
+  ASSERT_EQ(State(), kBuilt);
+  EXPECT_EQ(doc().outline.triangles.Count(), 16);
+
+  Popup(form->ModifyItem);
+  QTest::mouseClick(form->OpRadioButton1, Qt::LeftButton);
+  Click({300, 301});  // on the band below the bottom segment
+  EXPECT_EQ(Points(), (std::vector<Point>{{20, 20}, {380, 20}, {380, 300}, {300, 300}, {20, 300}}));
+}
+
 TEST_F(Window, RefusesABitmapItCannotUseAndChangesNothing) {
   TempDir dir;
   const std::string good = WriteBmp(dir, "good.bmp", 40, 30);
@@ -152,6 +222,8 @@ TEST_F(Window, RefusesABitmapItCannotUseAndChangesNothing) {
   huge[18] = char(0x01);  // width 0x2001 = 8193
   huge[19] = char(0x20);
   TempDir::Write(dir / "huge.bmp", huge);
+  // 64 bytes of run-length code that claim 8192 x 8192 pixels.
+  TempDir::Write(dir / "claims.bmp", testing_support::RunLengthBitmap(8192, 8192));
 
   Enter({{50, 50}, {200, 50}});
   const struct {
@@ -161,13 +233,30 @@ TEST_F(Window, RefusesABitmapItCannotUseAndChangesNothing) {
       {"cut.bmp", {"Error", "This BMP file is cut short.", platform::MsgIcon::Exclamation}},
       {"text.bmp", {"Error", "This file cannot be read as a BMP file.", platform::MsgIcon::Exclamation}},
       {"huge.bmp", {"Error", "This bitmap is too large (8192 pixels a side at most).", platform::MsgIcon::Exclamation}},
+      {"claims.bmp", {"Error", "This bitmap is too large (16777216 pixels in all at most).", platform::MsgIcon::Exclamation}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ModalScript script({ModalScript::Press(MsgResult::Ok), ModalScript::ChooseFile(QString::fromStdString(dir / c.name)),
-                        ModalScript::Press(MsgResult::Ok)});
+    // The dialog and the box open over the window, the box also after the
+    // dialog has gone and left no window active.
+    bool dialogOver = false, boxOver = false;
+    const auto overWindow = [this](bool& over) {
+      return [&over, this] {
+        const QWidget* shown = QApplication::activeModalWidget();
+        over = shown && platform::test::LiesOver(*shown, *form);
+      };
+    };
+    const ModalScript::Step chooseFile = ModalScript::ChooseFile(QString::fromStdString(dir / c.name));
+    ModalScript script({ModalScript::Press(MsgResult::Ok),
+                        [&](QWidget* dialog) {
+                          overWindow(dialogOver)();
+                          chooseFile(dialog);
+                        },
+                        ModalScript::Press(MsgResult::Ok, overWindow(boxOver))});
     QTest::mouseClick(form->BmpLoad, Qt::LeftButton);
     EXPECT_TRUE(script.Done());
+    EXPECT_TRUE(dialogOver);
+    EXPECT_TRUE(boxOver);
     ASSERT_EQ(script.Boxes().size(), 2u);
     EXPECT_EQ(script.Boxes()[1], c.box);
     EXPECT_EQ(&image(), form->Image);
@@ -215,13 +304,27 @@ TEST_F(Window, NewEmptiesEverythingAndRestoresTheDefaults) {
 
 TEST_F(Window, VersionShowsTheAboutBox) {
   std::string caption;
-  platform::test::ModalWatcher watcher([&caption](QWidget* window) {
-    caption = window->windowTitle().toStdString();
+  bool over = false;
+  platform::test::ModalWatcher watcher([&](QWidget* window) {
+    caption = platform::test::ShownTitle(*window);
+    over = platform::test::LiesOver(*window, *form);
     window->close();
   });
   MenuItem(form->HelpMenu, form->HelpAboutItem);
   EXPECT_TRUE(QTest::qWaitFor([&caption] { return !caption.empty(); }, 2000));
   EXPECT_EQ(caption, "About Stelvik");
+  EXPECT_TRUE(over);
+}
+
+// ---------------------------------------------------------------------------
+// The program itself
+
+// Started four times at the same moment: the start that takes the mutex
+// runs, the others end with 0.
+TEST(Program, OfStartsAtTheSameMomentOneRuns) {
+  const SimultaneousStarts starts = StartAtTheSameMoment(STELVIK_PROGRAM, 4);
+  EXPECT_EQ(starts.running, 1);
+  EXPECT_EQ(starts.exitCodes, std::vector<int>(3, 0));
 }
 
 }  // namespace

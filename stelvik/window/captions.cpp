@@ -9,6 +9,7 @@
 #include <QRadioButton>
 
 #include "platform/language.h"
+#include "platform/translations.h"
 #include "platform/scrollbar.h"
 #include "window/mainform.h"
 
@@ -22,6 +23,7 @@ QString English(const Text& text) { return QString::fromUtf8(text.english); }
 
 void SetEnglishCaptions(TMainForm& form) {
   form.Doc().LanguageId = platform::GetSystemDefaultLangID();
+  platform::SelectQtTranslations(form.Doc().LanguageId);
   if (form.Doc().LanguageId == platform::kLangJapanese) return;
 
   // The menus, their items addressed by position as the layout holds them.

@@ -3,6 +3,8 @@
 // the background bitmap's, the bitmap's load and clear, and File > New.
 #include "window/mainform.h"
 
+#include <algorithm>
+
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QLabel>
@@ -154,6 +156,7 @@ void TMainForm::BmpLoadClick() {
     case BitmapStatus::NotBitmap: Show(doc_, kNotBitmap); return;
     case BitmapStatus::Truncated: Show(doc_, kTruncatedBitmap); return;
     case BitmapStatus::TooLarge: Show(doc_, kBitmapTooLarge); return;
+    case BitmapStatus::TooManyPixels: Show(doc_, kBitmapTooManyPixels); return;
   }
   doc_.BitmapFileName = fileName;
   doc_.background = std::move(picture);
@@ -182,6 +185,12 @@ void TMainForm::BmpClearClick() {
   doc_.background = QImage();
   SwitchImage(0);
   shared::ClearImage(*Image, doc_.BackColor);
+  // The hidden image covers the whole plain surface again, whatever the
+  // bitmap's size was; it keeps its drawing (and its size where the bitmap
+  // was larger, for the points beyond the plain surface).
+  platform::Canvas& hidden = HiddenImage->Canvas();
+  const platform::Canvas& plain = Image->Canvas();
+  hidden.SetSize(std::max(hidden.Width(), plain.Width()), std::max(hidden.Height(), plain.Height()));
   MakeHitMap();
   DrawLines(*Image, doc_.EditorState == kEntering ? 0 : 1);
   DrawDots(*Image);

@@ -12,9 +12,11 @@
 #include <QScrollBar>
 #include <QStatusBar>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/cursor.h"
+#include "platform/fonts.h"
 #include "platform/imagecontrol.h"
 #include "platform/language.h"
 #include "platform/scrollbar.h"
@@ -76,10 +78,6 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
-  QFont uiFont = font();
-  uiFont.setPixelSize(12);
-  setFont(uiFont);
-
   auto* client = new QWidget(this);
   client->setFixedSize(kClientWidth, kStatusBarTop);
   setCentralWidget(client);
@@ -245,7 +243,8 @@ void TMainForm::BuildGroups() {
   BmpGroupBox = group("BmpGroupBox", captions::BmpGroupBox, {432, 0, 145, 49});
   BmpLoad = new QPushButton(Utf8(captions::BmpLoad.japanese), BmpGroupBox);
   BmpLoad->setObjectName("BmpLoad");
-  BmpLoad->setGeometry(8, 16, 65, 25);
+  // 64 pixels wide, so that it ends where BMP Clear begins.
+  BmpLoad->setGeometry(8, 16, 64, 25);
   BmpLoad->setToolTip(Utf8(hints::BmpLoad.japanese));
   connect(BmpLoad, &QPushButton::clicked, this, &TMainForm::BmpLoadClick);
   BmpClear = new QPushButton(Utf8(captions::BmpClear.japanese), BmpGroupBox);
@@ -278,7 +277,10 @@ void TMainForm::BuildGroups() {
   const auto radio = [this](const char* name, const Text& caption, const Text& hint, int top) {
     auto* button = new QRadioButton(Utf8(caption.japanese), VertGroupBox);
     button->setObjectName(name);
-    button->setGeometry(32, top, 105, 17);
+    // The layout's fixed-pitch font; 16 pixels high, so that the three
+    // buttons, 16 pixels apart, do not overlap.
+    button->setFont(platform::FixedPitchUiFont());
+    button->setGeometry(32, top, 105, 16);
     button->setToolTip(Utf8(hint.japanese));
     button->setEnabled(false);
     return button;
@@ -294,7 +296,7 @@ void TMainForm::BuildGroups() {
     auto* text = new QLabel(Utf8(caption), parent);
     text->setObjectName(name);
     text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    text->setGeometry(right - 30, top, 30, 12);
+    text->setGeometry(right - 30, top, 30, std::max(12, text->fontMetrics().height()));
     return text;
   };
   const auto bar = [this](const char* name, const Text& hint, int min, int top,

@@ -34,6 +34,9 @@ inline constexpr Message kTruncatedBitmap{"BMPファイルが途中で切れて�
 inline constexpr Message kBitmapTooLarge{"ビットマップが大きすぎます（縦横8192ピクセルまで）。",
                                   "This bitmap is too large (8192 pixels a side at most).",
                                   "エラー", "Error"};
+inline constexpr Message kBitmapTooManyPixels{"ビットマップが大きすぎます（合計16777216ピクセルまで）。",
+                                       "This bitmap is too large (16777216 pixels in all at most).",
+                                       "エラー", "Error"};
 inline constexpr Message kOutOfMemory{"メモリが足りないため分割できませんでした。",
                                "There was not enough memory to divide.", "エラー", "Error"};
 

@@ -29,9 +29,6 @@ TProcessBox::TProcessBox(std::atomic<bool>& cancelRequested, int16_t languageId,
   setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowStaysOnTopHint);
   setModal(false);
-  QFont boxFont = font();
-  boxFont.setPixelSize(12);
-  setFont(boxFont);
   setFixedSize(272, 84);
 
   ProcessLabel = new QLabel(this);
@@ -44,6 +41,7 @@ TProcessBox::TProcessBox(std::atomic<bool>& cancelRequested, int16_t languageId,
   ProgressBar->setGeometry(8, 32, 257, 17);
   ProgressBar->setRange(0, 100);
   ProgressBar->setValue(0);
+  ProgressBar->setTextVisible(false);  // the bar alone
 
   CancelButton = new QPushButton("CANCEL", this);
   CancelButton->setObjectName("CancelButton");

@@ -41,16 +41,19 @@ int Failed(const std::string& message) {
   return kFailed;
 }
 
-// The modeler's temp folder as the settings store keeps it; file names are
-// appended to it directly.
+// The modeler's temp folder as the settings store keeps it; the paths in it
+// are made by shared::TempFilePath, as the tools make them.
 std::optional<std::string> TempFolder() {
   const std::string key = std::string(shared::kModelerRoot) + "\\" + shared::kModelerKeyPath;
-  auto opened = platform::RegistryKey::OpenReadOnly(shared::kModelerRoot, shared::kModelerKeyPath);
+  platform::KeyOpenProblem problem{};
+  auto opened = platform::RegistryKey::OpenReadOnly(shared::kModelerRoot, shared::kModelerKeyPath, &problem);
   if (!opened) {
-    Failed("the settings store " + platform::SettingsStorePath() + " has no key " + key);
+    const std::string store = "the settings store " + platform::SettingsStorePath();
+    Failed(problem == platform::KeyOpenProblem::kTooLarge ? store + " is too large (over 1 MiB)"
+                                                           : store + " has no key " + key);
     return std::nullopt;
   }
-  auto folder = opened->ReadString("temp");
+  auto folder = opened->ReadString("temp");  // an empty value is none
   if (!folder) Failed("the key " + key + " has no value \"temp\"");
   return folder;
 }
@@ -69,7 +72,7 @@ bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) 
 int Send(const std::string& source) {
   auto folder = TempFolder();
   if (!folder) return kFailed;
-  const std::string target = *folder + shared::kModelerOutputFile;
+  const std::string target = shared::TempFilePath(*folder, shared::kModelerOutputFile);
   // The copy is staged beside the target and renamed, so no reader sees half a file.
   if (!platform::CopyFileReplace(source, target)) return Failed("cannot copy " + source + " to " + target);
   return 0;
@@ -88,7 +91,7 @@ int Take(const std::string& directory) {
   if (!folder) return kFailed;
   int status = 0;
   for (const char* name : {shared::kModelerInputFile, shared::kMergeFile}) {
-    const std::string from = *folder + name;
+    const std::string from = shared::TempFilePath(*folder, name);
     if (!platform::IsRegularFile(from)) continue;
     const std::string to = (std::filesystem::path(directory) / name).string();
     if (MoveFile(from, to)) {

@@ -137,8 +137,7 @@ shared::Status TransferData(const CogOutline& cog, const CogSettings& settings,
     ExtrudeMesh(cog, settings, mesh);
     return MakeModelImage(mesh, settings);
   };
-  return outline::HandOffNewObject(handle, kStagingFileName, build, languageId,
-                                   outline::OldMergeFile::DeleteAfterCreate);
+  return outline::HandOffNewObject(handle, kStagingFileName, build, languageId);
 }
 
 }  // namespace zahlix

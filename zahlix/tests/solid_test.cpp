@@ -1,6 +1,7 @@
 #include "zahlix/solid.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -351,7 +352,7 @@ TEST_F(Transfer, WithoutTheRegistryKeyOnlyTheBoxShows) {
   EXPECT_FALSE(temp.Holds("Addzahlix.tmp"));
 }
 
-TEST_F(Transfer, FullDiskIsAFailedWriteAndClosesTheStagingFile) {
+TEST_F(Transfer, FullDiskIsAFailedWriteAndLosesNoModel) {
   {
     FileSizeLimit full(4096);
     EXPECT_EQ(Run(), shared::kFailure);
@@ -359,15 +360,26 @@ TEST_F(Transfer, FullDiskIsAFailedWriteAndClosesTheStagingFile) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Data didn't be written in the file.");
   EXPECT_FALSE(handle.IsOpen());
-  // The earlier merge file went before the build; the incomplete staging
-  // file stays, the modeler's file is untouched.
-  EXPECT_FALSE(temp.Holds("kvxin.mrg"));
-  EXPECT_EQ(std::filesystem::file_size(temp / "Addzahlix.tmp"), 4096u);
+  // The merge file the modeler has not taken yet stays; the incomplete
+  // staging file goes; the modeler's file is untouched.
+  EXPECT_EQ(TempDir::Read(temp / "kvxin.mrg"), "earlier object");
+  EXPECT_FALSE(temp.Holds("Addzahlix.tmp"));
   EXPECT_EQ(TempDir::Read(temp / "kvxout.tmp"), "modeler");
 
   boxes.clear();
   EXPECT_EQ(Run(), shared::kSuccess);  // the next transfer starts afresh
   EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(TempDir::Read(temp / "kvxin.mrg"), Expected());
+}
+
+// A second name of a file elsewhere planted at the staging name is not
+// written through: the wheel reaches the modeler only.
+TEST_F(Transfer, APlantedHardLinkAtTheStagingNameKeepsItsFile) {
+  TempDir::Write(dir / "victim", "keep me");
+  ASSERT_EQ(::link((dir / "victim").c_str(), (temp / "Addzahlix.tmp").c_str()), 0);
+  EXPECT_EQ(Run(), shared::kSuccess);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(TempDir::Read(dir / "victim"), "keep me");
   EXPECT_EQ(TempDir::Read(temp / "kvxin.mrg"), Expected());
 }
 

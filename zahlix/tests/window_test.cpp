@@ -1,6 +1,9 @@
 #include "window/mainform.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
 
 #include <QLabel>
 #include <QPushButton>
@@ -11,10 +14,14 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "modeler_folder.h"
 #include "platform/singleinstance.h"
+#include "testing/desktop.h"
 #include "testing/modal.h"
+#include "testing/program_starts.h"
 #include "testing/scroll.h"
 #include "testing/temp_dir.h"
 #include "zahlix/solid.h"
@@ -97,9 +104,12 @@ TEST_F(MainWindow, StartsWithTheDefaultWheel) {
     int min, max;
     QRect geometry;
   };
+  // The layout's places, but for the inner-radius bar, one pixel lower and
+  // shorter below its 13-pixel captions, and the hole box, ending where the
+  // hole's caption begins.
   for (const Bar& b : {Bar{form->CogScrollBar, 2, 64, {24, 26, 129, 16}},
                        Bar{form->TaperScrollBar, 0, 100, {24, 66, 129, 16}},
-                       Bar{form->InnerScrollBar, 1, 100, {26, 102, 128, 20}},
+                       Bar{form->InnerScrollBar, 1, 100, {26, 103, 128, 19}},
                        Bar{form->ZdivideScrollBar, 1, 32, {24, 144, 129, 17}},
                        Bar{form->ZdepthScrollBar, 0, 32, {24, 184, 129, 17}},
                        Bar{form->HoleScrollBar, 1, 100, {24, 235, 129, 17}}}) {
@@ -111,7 +121,7 @@ TEST_F(MainWindow, StartsWithTheDefaultWheel) {
   EXPECT_EQ(form->centralWidget()->size(), QSize(431, 282));
   EXPECT_EQ(form->ZahlixImage->geometry(), QRect(0, 5, 256, 256));
   EXPECT_EQ(form->ControlBox->geometry(), QRect(264, 0, 166, 262));
-  EXPECT_EQ(form->HoleCheckBox->geometry(), QRect(8, 203, 145, 17));
+  EXPECT_EQ(form->HoleCheckBox->geometry(), QRect(8, 203, 145, 16));
   EXPECT_EQ(form->MainStatusBar->geometry(), QRect(0, 265, 431, 17));
 
   EXPECT_EQ(Pixel(0, 0), kBlack);
@@ -329,7 +339,8 @@ TEST_F(MainWindow, HelpVersionShowsTheAboutBox) {
       auto* box = qobject_cast<shared::TAboutBox*>(window);
       ASSERT_NE(box, nullptr);
       EXPECT_EQ(box->parentWidget(), form.get());
-      caption = box->windowTitle().toStdString();
+      EXPECT_TRUE(platform::test::LiesOver(*box, *form));
+      caption = platform::test::ShownTitle(*box);
       title = box->TitleLabel()->text().toStdString();
       QTest::mouseClick(box->OKButton(), Qt::LeftButton);
     });
@@ -337,6 +348,23 @@ TEST_F(MainWindow, HelpVersionShowsTheAboutBox) {
     EXPECT_EQ(caption, form->LanguageId == 1041 ? "バージョン情報" : "About Zahlix");
     EXPECT_EQ(title, "Zahlix Ver.2.02");
     EXPECT_EQ(form->AboutBox, nullptr);  // destroyed once closed
+  }
+}
+
+// What a user sees on a desktop, in either language: the title alone, a
+// plain separator, every control inside the frame, clear of the others, every
+// text within its control, Qt's own texts in the same language.
+TEST_F(MainWindow, TheLayoutHoldsEveryControlAndTextInBothLanguages) {
+  for (const auto& [locale, cancel] : {std::pair{"ja_JP.UTF-8", "キャンセル"}, std::pair{"C.UTF-8", "Cancel"}}) {
+    SCOPED_TRACE(locale);
+    Open(locale);
+    EXPECT_EQ(platform::test::ShownTitle(*form), "Zahlix");
+    EXPECT_TRUE(form->N1->isSeparator());
+    EXPECT_EQ(form->N1->text(), "");
+    EXPECT_THAT(platform::test::LayoutFaults(*form), ::testing::IsEmpty());
+    form->HoleCheckBox->setChecked(true);
+    EXPECT_THAT(platform::test::LayoutFaults(*form), ::testing::IsEmpty());
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8(cancel));
   }
 }
 
@@ -373,6 +401,14 @@ TEST(Program, SecondStartEndsWithZero) {
   first.terminate();
   first.waitForFinished(10000);
   ::unsetenv("XDG_RUNTIME_DIR");
+}
+
+// Started four times at the same moment: the start that takes the mutex
+// runs, the others end with 0.
+TEST(Program, OfStartsAtTheSameMomentOneRuns) {
+  const SimultaneousStarts starts = StartAtTheSameMoment(ZAHLIX_EXECUTABLE, 4);
+  EXPECT_EQ(starts.running, 1);
+  EXPECT_EQ(starts.exitCodes, std::vector<int>(3, 0));
 }
 
 }  // namespace

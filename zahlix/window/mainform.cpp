@@ -5,6 +5,7 @@
 #include <QLayout>
 #include <QMenuBar>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "platform/dialogs.h"
 #include "platform/language.h"
 #include "platform/singleinstance.h"
+#include "platform/translations.h"
 #include "shared/clearimage.h"
 #include "shared/text.h"
 #include "zahlix/solid.h"
@@ -60,9 +62,15 @@ void SetCaption(QLabel* label, const QString& text) {
   label->resize(label->sizeHint().width(), label->height());
 }
 
+// A label is at least a line of its font high.
+QRect LineHigh(const QWidget& label, QRect geometry) {
+  geometry.setHeight(std::max(geometry.height(), label.fontMetrics().height()));
+  return geometry;
+}
+
 QLabel* MakeLabel(QWidget* parent, QRect geometry, const QString& text) {
   auto* label = new QLabel(parent);
-  label->setGeometry(geometry);
+  label->setGeometry(LineHigh(*label, geometry));
   SetCaption(label, text);
   return label;
 }
@@ -72,7 +80,8 @@ QLabel* MakeLabel(QWidget* parent, QRect geometry, const QString& text) {
 QLabel* MakeValueLabel(QWidget* parent, QRect geometry) {
   constexpr int kWidth = 32;
   auto* label = new QLabel(parent);
-  label->setGeometry(geometry.right() + 1 - kWidth, geometry.top(), kWidth, geometry.height());
+  label->setGeometry(
+      LineHigh(*label, {geometry.right() + 1 - kWidth, geometry.top(), kWidth, geometry.height()}));
   label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   return label;
 }
@@ -119,9 +128,6 @@ TMainForm::TMainForm(QWidget* owner) : QMainWindow(owner) {
 
 void TMainForm::BuildLayout() {
   setWindowTitle(QString::fromLatin1(kTitle));
-  QFont font = this->font();
-  font.setPixelSize(12);
-  setFont(font);
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
@@ -152,7 +158,9 @@ void TMainForm::BuildLayout() {
   TaperScrollBar = MakeScrollBar(box, {24, 66, 129, 16}, 0, 100, Japanese(kTaperHint));
   InnerLabel = MakeLabel(box, {8, 90, 24, 12}, Japanese(kInnerLabel));
   InnerValue = MakeValueLabel(box, {136, 90, 18, 12});
-  InnerScrollBar = MakeScrollBar(box, {26, 102, 128, 20}, 1, 100, Japanese(kInnerHint));
+  // One pixel lower and shorter than the layout's 102 and 20: its captions
+  // above are a line of 13 pixels high.
+  InnerScrollBar = MakeScrollBar(box, {26, 103, 128, 19}, 1, 100, Japanese(kInnerHint));
   ZdivideLabel = MakeLabel(box, {8, 128, 65, 13}, Japanese(kZdivideLabel));
   ZdivideValue = MakeValueLabel(box, {142, 131, 12, 12});
   ZdivideScrollBar = MakeScrollBar(box, {24, 144, 129, 17}, 1, 32, Japanese(kZdivideHint));
@@ -160,7 +168,7 @@ void TMainForm::BuildLayout() {
   ZdepthValue = MakeValueLabel(box, {142, 171, 12, 12});
   ZdepthScrollBar = MakeScrollBar(box, {24, 184, 129, 17}, 0, 32, Japanese(kZdepthHint));
   HoleCheckBox = new QCheckBox(Japanese(kHoleCheckBox), box);
-  HoleCheckBox->setGeometry(8, 203, 145, 17);
+  HoleCheckBox->setGeometry(8, 203, 145, 16);  // ends where HoleLabel begins
   HoleCheckBox->setToolTip(Japanese(kHoleCheckBoxHint));
   HoleLabel = MakeLabel(box, {8, 219, 65, 13}, Japanese(kHoleLabel));
   HoleValue = MakeValueLabel(box, {136, 222, 18, 12});
@@ -278,6 +286,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 void TMainForm::SetEnglishCaptions() {
   LanguageId = platform::GetSystemDefaultLangID();
+  platform::SelectQtTranslations(LanguageId);
   if (LanguageId == platform::kLangJapanese) return;
   FileMenu->setTitle(English(kFileMenu));
   TransferItem->setText(English(kTransferItem));
@@ -302,13 +311,10 @@ void TMainForm::SetEnglishCaptions() {
 
 
 int WinMain(int& argc, char** argv) {
+  // Taking the mutex is the test: of two starts at once, one runs.
   platform::SingleInstance instance(kMutexName);
-  if (instance.AnotherIsRunning()) {
-    instance.ActivateRunning();
-    return 0;
-  }
+  if (!instance.Claim()) return 0;  // the running one came to the front
   platform::Application application(argc, argv);
-  instance.Create();
   QApplication::setApplicationName(QString::fromLatin1(kTitle));
   std::unique_ptr<TMainForm> form;
   try {

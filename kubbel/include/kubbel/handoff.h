@@ -18,9 +18,10 @@ inline constexpr const char* kStagingFile = "Addbox.tmp";
 // -1 when the registry key does not open.
 shared::Status ReadModelerFolder(std::string& folder);
 
-// Creates the file, or empties an existing one, open for reading and writing.
-// On failure `handle` holds no file.
-shared::Status CreateTempFile(const std::string& path, platform::File& handle);
+// Creates the staging file afresh, open for reading and writing: whatever had
+// the name goes first, and the file is never created through a link. On
+// failure `handle` holds no file.
+using shared::CreateTempFile;
 
 using shared::CloseTempFile;
 
@@ -29,7 +30,9 @@ using shared::CloseTempFile;
 shared::Status RenameTempFile(const std::string& from, const std::string& to);
 
 // Closes the staging file and renames it to "kvxin.mrg" in its folder; 1 only
-// when both succeed.
+// when both succeed. A staging file whose close failed is deleted: what was
+// written may not have reached it. A staging file whose close failed is deleted: what was
+// written may not have reached it.
 shared::Status CloseAndRenameTempFile(const std::string& stagingPath, platform::File& handle);
 
 // Looks up the temp folder and creates "Addbox.tmp" in it; the path and the
@@ -43,8 +46,8 @@ shared::Status WriteModelFile(const BoxMesh& mesh, platform::File& handle);
 
 // Hands the box of these parameters to the modeler: builds it, writes
 // "Addbox.tmp", renames it to "kvxin.mrg" and beeps. A failed step shows its
-// box (in Japanese on every system) and ends the hand-off. "kvxout.tmp" is
-// never touched.
+// box (in Japanese on every system) and ends the hand-off; a staging file not
+// written whole is deleted. "kvxout.tmp" is never touched.
 void TransferData(const BoxParameters& params);
 
 }  // namespace kubbel

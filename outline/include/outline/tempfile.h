@@ -22,15 +22,16 @@ using shared::Status;
 // CloseTempFile.
 using TempFileHandle = platform::File;
 
-// The modeler's temp folder: the registry value "temp", which ends with a
-// path separator; a full path is the folder followed directly by the file
-// name. kFailure when the key does not open; a missing value gives an empty
-// folder (the names then stand relative to the current folder) and kSuccess.
+// The modeler's temp folder: the registry value "temp"; a full path is made
+// by shared::TempFilePath. kFailure when the key does not open; a missing
+// value gives an empty folder (the names then stand relative to the current
+// folder) and kSuccess.
 Status ReadModelerFolder(std::string& folder);
 
-// Creates the file or truncates an existing one, for reading and writing,
-// shared. A symbolic link at the path, or anything but a regular file, is
-// refused. A file the handle still held is closed first.
+// Creates the staging file afresh, for reading and writing, shared: whatever
+// had the name goes first (a link, another name of a file elsewhere), and the
+// new file is never created through a link. A file the handle still held is
+// closed first.
 Status CreateTempFile(TempFileHandle& handle, const std::string& path);
 
 // Writes all `length` bytes at the current position; any shortfall (a full
@@ -45,22 +46,18 @@ using shared::CloseTempFile;
 using shared::DeleteTempFile;
 using shared::RenameTempFile;
 
-// When the hand-off deletes an earlier "kvxin.mrg" that the modeler has not
-// taken yet: just before the rename, so that a failed write leaves it to the
-// modeler, or right after the staging file is created, before the image is
-// built (the cogwheel generator's order).
-enum class OldMergeFile { DeleteBeforeRename, DeleteAfterCreate };
-
 // Hands a new object to the modeler: finds the temp folder, creates the
 // staging file `stagingName` there, builds the model file image, writes and
 // closes it, replaces an earlier "kvxin.mrg" with it and deletes
-// "kvxout.tmp". A failed step shows its error box (Japanese when
+// "kvxout.tmp". The earlier merge file, which the modeler has not taken yet,
+// is deleted only just before the rename: a build, write or close that fails
+// (or never ends) leaves it to the modeler. A failed step shows its error box (Japanese when
 // `languageId` is 1041) and ends the hand-off with kFailure; the staging file
-// is closed on every way out. An exception from `makeImage` (an allocation
-// failure) closes the staging file and goes on to the caller.
+// is closed on every way out, and deleted when its write or close failed. An
+// exception from `makeImage` (an allocation failure) closes the staging file
+// and goes on to the caller.
 Status HandOffNewObject(TempFileHandle& handle, std::string_view stagingName,
                         const std::function<std::vector<uint8_t>()>& makeImage,
-                        int16_t languageId,
-                        OldMergeFile oldMergeFile = OldMergeFile::DeleteBeforeRename);
+                        int16_t languageId);
 
 }  // namespace outline

@@ -50,6 +50,18 @@ class File {
   // so a held file is never truncated), for reading and writing.
   bool Create(const std::string& path, CreateOptions options = {});
 
+  // Creates a new file of its own at the path, for reading and writing,
+  // shared: whatever has the name goes first (a file, a link, a file with
+  // other names elsewhere: those keep their contents), then the file is
+  // created exclusively, never through a link. False when the name stays
+  // taken (a folder, a file held exclusively, a file made there meanwhile).
+  bool CreateNew(const std::string& path);
+
+  // True when `path` itself, not followed if it is a link, names the open
+  // file, a regular file with no other name: writing through this handle
+  // changes nothing but that file.
+  bool IsOnlyNameOf(const std::string& path) const;
+
   bool IsOpen() const { return fd_ >= 0; }
 
   // Reads up to `size` bytes, retrying short reads until `size` bytes or the
@@ -76,7 +88,8 @@ class File {
   int fd_ = -1;
 };
 
-// Deletes a regular file. False when it does not exist or is held exclusively.
+// Deletes a file, or a link itself (never what it points to). False when
+// nothing is there, it is a folder, or it is a file held exclusively.
 bool RemoveFile(const std::string& path);
 
 // Moves `from` to `to`; false when `to` exists or `from` is held exclusively.
@@ -87,9 +100,16 @@ bool RenameNoReplace(const std::string& from, const std::string& to);
 bool RenameReplace(const std::string& from, const std::string& to);
 
 // Copies `from` to `to`, replacing `to`. The copy is written beside `to` under
-// another name and renamed into place, so no reader sees half a file and a
-// failed copy leaves `to` as it was. Copying a file onto itself keeps it.
+// another name (".copy-" and six letters or digits) and renamed into place,
+// so no reader sees half a file and a failed copy leaves `to` as it was.
+// Copying a file onto itself keeps it.
 bool CopyFileReplace(const std::string& from, const std::string& to);
+
+// Removes what copies cut short (by a kill, a crash) left in `folder` (""
+// is the current folder): regular files of this user named as the copies'
+// staging files, that no copy is writing any more. Nothing else is touched.
+// Returns how many went.
+int RemoveStaleCopies(const std::string& folder);
 
 // True when a regular file exists at the path (no lock is taken).
 bool IsRegularFile(const std::string& path);

@@ -41,9 +41,10 @@ class NamedMutex {
   // '-' and '.', not starting with '.'; other names never exist.
   static bool Exists(const std::string& name);
 
-  // Creates the mutex of the name and holds it. False when it exists
-  // already, the name is not valid or the folder cannot be used.
-  bool Create(const std::string& name);
+  // Creates the mutex of the name and holds it, in one step. False when it
+  // exists already (then `existed` is set, when passed), the name is not
+  // valid or the folder cannot be used.
+  bool Create(const std::string& name, bool* existed = nullptr);
   void Release();
   bool IsHeld() const { return fd_ >= 0; }
 
@@ -54,15 +55,16 @@ class NamedMutex {
 // The start-up rule of the programs around a NamedMutex:
 //
 //   platform::SingleInstance instance("MorvaneMutex");
-//   if (instance.AnotherIsRunning()) {
-//     instance.ActivateRunning();
-//     return -1;                       // the program's own exit code
-//   }
-//   instance.Create();                 // held until Release or destruction
-//   ... create the main window; instance.SetMainWindow(&window); run ...
+//   if (!instance.Claim()) return -1;  // another runs, and came to the front:
+//                                      // the program's own exit code
+//   ... create the application and the main window;
+//   instance.SetMainWindow(&window);   // later starts bring it to the front
+//   ... run ...                        // held until Release or destruction
 //
-// A QApplication must exist before Create (it listens for later starts);
-// AnotherIsRunning and ActivateRunning need none.
+// Taking the mutex is the test for a running instance, so of two starts at
+// the same moment exactly one runs. Claim, AnotherIsRunning and
+// ActivateRunning need no QApplication; Create and SetMainWindow, which
+// listen for later starts, need one.
 class SingleInstance : public QObject {
   Q_OBJECT
 
@@ -72,8 +74,16 @@ class SingleInstance : public QObject {
 
   bool AnotherIsRunning() const { return NamedMutex::Exists(name_); }
 
-  // Asks the running instance to bring its main window to the front. False
-  // when none answers (then nothing happens, as when no window is found).
+  // Takes and holds the mutex. When another process holds it, asks that one
+  // to bring its main window to the front and returns false: this start
+  // ends. True also when the mutex cannot be made at all; the program then
+  // runs on without the single-instance mark.
+  bool Claim();
+
+  // Asks the running instance to bring its main window to the front; one
+  // that holds the mutex but does not listen yet (it is still starting) is
+  // given a few seconds. False when none answers (then nothing happens, as
+  // when no window is found).
   bool ActivateRunning() const;
 
   // Creates and holds the mutex and starts listening for later starts.
@@ -82,14 +92,16 @@ class SingleInstance : public QObject {
   bool Create();
   void Release();
 
-  // The window that a later start brings to the front.
-  void SetMainWindow(QWidget* window) { mainWindow_ = window; }
+  // The window that a later start brings to the front; while the mutex is
+  // held, later starts are answered from now on.
+  void SetMainWindow(QWidget* window);
 
  signals:
   // A later start asked for the front (after the main window was raised).
   void Activated();
 
  private:
+  void Listen();
   void Poked();
 
   std::string name_;

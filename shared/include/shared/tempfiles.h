@@ -1,12 +1,12 @@
 #pragma once
 // The modeler's folders and the file operations of the hand-off: thin
 // wrappers that return the status result and show nothing (the lock of the
-// deformer's working files excepted). Paths in the temp folder are the folder
-// string followed directly by the file name: the stored folder ends in a
-// separator.
+// deformer's working files excepted). Every path in the temp folder is made
+// by TempFilePath.
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/file.h"
 #include "shared/status.h"
@@ -31,15 +31,37 @@ inline constexpr const char* kModelerInputFile = "kvxin.lod";    // deformer -> 
 inline constexpr const char* kMergeFile = "kvxin.mrg";           // generators -> modeler
 
 // Reads the temp folder (which = kTempFolder) or the model-data folder
-// (kModelDataFolder) into `folder`; a missing value gives "", any other
-// `which` reads nothing. -1 when the key does not open (folder untouched).
+// (kModelDataFolder) into `folder`; a missing (or empty) value gives "", any
+// other `which` reads nothing. -1 when the key does not open (folder
+// untouched).
 Status ReadModelerFolder(std::string& folder, int which);
+
+// The path of the file `name` in the temp folder `folder` as
+// ReadModelerFolder gives it. The stored folder ends with a separator; one
+// that does not gets it here, so every program puts the same file at the same
+// place. An empty folder (no value) leaves the bare name, relative to the
+// current folder.
+std::string TempFilePath(const std::string& folder, std::string_view name);
 
 Status OpenTempFile(const std::string& path, platform::File& handle, int mode);
 Status CloseTempFile(platform::File& handle);
 Status DeleteTempFile(const std::string& path);
 Status RenameTempFile(const std::string& from, const std::string& to);  // fails on an existing target
 Status CopyTempFile(const std::string& from, const std::string& to);    // replaces the target
+
+// Creates a generator's staging file afresh, for writing: whatever had the
+// name goes first (a link or another name of a file elsewhere included), and
+// the new file is created exclusively, never through a link.
+Status CreateTempFile(const std::string& path, platform::File& handle);
+
+// Drops a staging file whose writing failed: closes it if it is still open
+// and deletes it, so that no partial model stays in the temp folder.
+void DiscardTempFile(platform::File& handle, const std::string& path);
+
+// Deletes what copies cut short (by a kill or a crash) left in the temp
+// folder: only the copies' own staging files that no copy is writing.
+// Nothing happens when the key does not open.
+void RemoveStaleCopies();
 
 // Which input waits in the temp folder: 0 "kvxout.tmp", 1 "Mvout.tmp",
 // -1 neither (or no temp folder).

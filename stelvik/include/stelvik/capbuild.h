@@ -58,10 +58,11 @@ class BuildMonitor {
 };
 
 // Draws the raster a build starts from on the hidden image, which has the
-// size of the current image: all black, the polygon through every point of
-// `dots` (the closing copy included) filled white with its border in the
-// canvas's pen, and the outline over it in kRasterOutline. The brush is left
-// white, the pen as it was.
+// size of the current image and grows where it must to take in every point
+// of `dots` (outline points are never negative): all black, the polygon
+// through every point of `dots` (the closing copy included) filled white
+// with its border in the canvas's pen, and the outline over it in
+// kRasterOutline. The brush is left white, the pen as it was.
 void DrawBuildRaster(platform::Canvas& hidden, const DotList& dots);
 
 // The canvas's pixels for the worker.

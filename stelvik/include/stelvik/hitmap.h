@@ -62,10 +62,23 @@ void MakeHitMap(HitMap& map, const DotList& dots, int32_t pointCount, int32_t wi
 // opposite directions to the points at its ends. Only when they reach two
 // different points that are neighbours on the outline is there an answer:
 // the larger of the two, or `pointCount` on the closing segment. -1 when not,
-// and when a trace finds no point within as many steps as the hidden image
-// has pixels.
+// and when a trace finds no point (TraceSegmentEnds).
 // Any other mode: -1.
 int32_t FindInsertPosition(const platform::Canvas& hidden, const HitMap& map, int32_t pointCount,
                            Point& q, int32_t mode);
+
+// The two traces of mode 1 from a snapped q, each following the black line
+// one neighbour at a time, never straight back: `a` in the order N, NE, E,
+// ..., NW, `b` in the order NW, W, SW, ..., N; each the position of the
+// point whose square it reached, or -1. A trace ends with -1 at a dead end
+// (no neighbour qualifies) and after as many steps as the hidden image has
+// pixels (a loop no square covers). `b` is not traced when `a` found no
+// point. `steps` counts the steps both took.
+struct SegmentEnds {
+  int32_t a = -1;
+  int32_t b = -1;
+  int64_t steps = 0;
+};
+SegmentEnds TraceSegmentEnds(const platform::Canvas& hidden, const HitMap& map, Point q);
 
 }  // namespace stelvik

@@ -163,10 +163,35 @@ TEST_F(HostModeler, UsageErrorsAndAMissingStoreAreReported) {
   r = Command({"send", QString::fromStdString(dir / "model.kvx")});
   EXPECT_NE(r.exitCode, 0);
   EXPECT_NE(r.err.find("has no key"), std::string::npos);
-  Store("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quendrix\\Brimlow\\path]\nmodeldata=/x/\n");
+  // A value left empty is none: nothing goes to the current folder.
+  for (const char* values : {"modeldata=/x/\n", "temp=\n", "temp =  \n"}) {
+    Store(std::string("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quendrix\\Brimlow\\path]\n") + values);
+    r = Command({"send", QString::fromStdString(dir / "model.kvx")});
+    EXPECT_NE(r.exitCode, 0) << values;
+    EXPECT_NE(r.err.find("no value \"temp\""), std::string::npos) << values;
+  }
+  EXPECT_FALSE(std::filesystem::exists("kvxout.tmp"));
+
+  Store("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quendrix\\Brimlow\\path]\ntemp=" + temp() + "\n" +
+        std::string(1 << 20, '#'));
   r = Command({"send", QString::fromStdString(dir / "model.kvx")});
   EXPECT_NE(r.exitCode, 0);
-  EXPECT_NE(r.err.find("no value \"temp\""), std::string::npos);
+  EXPECT_NE(r.err.find("is too large"), std::string::npos) << r.err;
+}
+
+// The folder as a user may write it: blanks around it, no separator at its
+// end. The files go into the folder, where the tools look for them.
+TEST_F(HostModeler, TheTempFolderAsWrittenInTheStoreIsTheFolderUsed) {
+  Store("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quendrix\\Brimlow\\path]\n temp = " + (dir / "temp") + " \n");
+  TempDir::Write(dir / "model.kvx", "model bytes");
+  Outcome r = Command({"send", QString::fromStdString(dir / "model.kvx")});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(TempDir::Read(dir / "temp/kvxout.tmp"), "model bytes");
+  TempDir::Write(dir / "temp/kvxin.mrg", "merge");
+  std::filesystem::create_directory(dir / "out");
+  r = Command({"take", QString::fromStdString(dir / "out")});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(TempDir::Read(dir / "out/kvxin.mrg"), "merge");
 }
 
 }  // namespace

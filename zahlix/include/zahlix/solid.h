@@ -43,10 +43,11 @@ uint16_t EdgeFlagsOf(int32_t i, int32_t faces, int32_t n, bool hole);
 std::vector<uint8_t> MakeModelImage(const ExtrudedMesh& mesh, const CogSettings& settings);
 
 // Hands the wheel to the modeler as a new object: creates the staging file
-// in the temp folder, deletes an earlier "kvxin.mrg", builds the solid and
-// its file, writes and closes it, renames it to "kvxin.mrg" and deletes
-// "kvxout.tmp". A failed step shows its error box (Japanese when
-// `languageId` is 1041) and gives kFailure; success shows nothing.
+// in the temp folder, builds the solid and its file, writes and closes it,
+// deletes an earlier "kvxin.mrg" that the modeler has not taken, renames the
+// staging file to "kvxin.mrg" and deletes "kvxout.tmp". A failed step shows
+// its error box (Japanese when `languageId` is 1041) and gives kFailure;
+// success shows nothing. Until the rename the earlier merge file stays.
 shared::Status TransferData(const CogOutline& cog, const CogSettings& settings,
                             outline::TempFileHandle& handle, int16_t languageId);
 

@@ -4,8 +4,8 @@
 // system shows, the layout of the controls and the fit of their texts,
 // where a box opens, and input that reaches a window the same way on both.
 
+#include <QGuiApplication>
 #include <QPoint>
-#include <QString>
 #include <QWidget>
 
 #include <string>
@@ -20,6 +20,10 @@ bool OnOffscreenPlatform();
 // name property (_NET_WM_NAME) as the server holds it, elsewhere the title of
 // the platform window. Empty for a window that is not shown.
 std::string ShownTitle(const QWidget& window);
+
+// The titles of every top-level window on the X server, of any program, as
+// ShownTitle reads them; empty on other platforms.
+std::vector<std::string> XServerWindowTitles();
 
 // Asks the window system to make the shown window the active one and waits
 // until it is (QApplication::setActiveWindow does not reach an X server).
@@ -43,14 +47,16 @@ std::vector<std::string> LayoutFaults(const QWidget& window);
 // True when `box` is owned by `owner`'s window and its centre lies on it.
 bool LiesOver(const QWidget& box, const QWidget& owner);
 
-// Saves what a person sees of the window to a PNG file: on X the screen's
-// pixels of the window, elsewhere the window's rendering.
-bool SaveScreenshot(QWidget& window, const QString& path);
-
 }  // namespace platform::test
 
 // For a test that holds only on the offscreen platform: skipped on a window
 // system, with the reason.
-#define SKIP_UNLESS_OFFSCREEN(reason)                                            \
-  if (!::platform::test::OnOffscreenPlatform())                                 \
+#define SKIP_UNLESS_OFFSCREEN(reason)            \
+  if (!::platform::test::OnOffscreenPlatform()) \
   GTEST_SKIP() << "needs the offscreen platform: " << reason
+
+// For a test that needs a real X server (scripts/xtests runs it there):
+// skipped elsewhere, with the reason.
+#define SKIP_UNLESS_X_SERVER(reason)                                    \
+  if (::QGuiApplication::platformName() != QLatin1String("xcb"))        \
+  GTEST_SKIP() << "needs an X server (QT_QPA_PLATFORM=xcb): " << reason
