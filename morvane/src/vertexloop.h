@@ -42,7 +42,7 @@ void RunBlocks(int32_t count, int32_t block, void (*run)(const void* body, int32
 // writes share a cache line with what the loop reads.
 template <typename Body>
 void ForEachVertexRange(int32_t count, const Body& body) {
-  constexpr int32_t kBlock = 8192;
+  constexpr int32_t kBlock = 4096;
   constexpr int32_t kSerialBelow = 32768;
   if (count < kSerialBelow) {
     detail::ClearUpperVectorHalves();

@@ -356,7 +356,7 @@ TEST_F(MainWindow, IdlePollsEndBusy) {
 TEST_F(MainWindow, ADeformationStepRunsOnceThenTheRedrawEndsBusy) {
   Open();
   Import(model_files::ModelV81(1), "pyramid  F:6 V:5");
-  const std::vector<shared::MeshVertex> base = form->Doc().model.baseVertices;
+  const shared::MeshArray<shared::MeshVertex> base = form->Doc().model.baseVertices;
   form->TwisterScrollBar->SetPositionSilently(90);
   form->BeginBusy();
   form->ProcessDemon->start();
@@ -632,13 +632,11 @@ TEST_F(MainWindow, JapaneseBoxesInAJapaneseLocale) {
   // Qt's buttons speak Japanese too.
   QStringList buttons;
   const auto readButtons = [&buttons] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-      for (QAbstractButton* button : box->buttons()) buttons << button->text();
+    buttons = platform::test::ButtonTexts(QApplication::activeModalWidget());
   };
   ModalScript script({ModalScript::Press(MsgResult::No, readButtons), ModalScript::Press(MsgResult::No),
                       ModalScript::Press(MsgResult::No)});
   Click(form->FileMenu, form->TransferItem);
-  buttons.sort();
   EXPECT_EQ(buttons, QStringList({"いいえ(&N)", "はい(&Y)"}));
   Click(form->FileMenu, form->ResetItem);
   QTest::mouseClick(form->HoldButton, Qt::LeftButton);

@@ -111,8 +111,9 @@ TEST_F(Startup, TheProgramsBoxesAreTitledByTheirCaptionAlone) {
   SKIP_UNLESS_X_SERVER("reads the windows of another process from the X server");
   // A folder in the way of the backup copy: the import fails with a box.
   std::filesystem::create_directory(dir / "temp/Mvbkup.tmp");
-  for (const auto& [locale, caption] : {std::pair{"en_US.UTF-8", "Error"}, std::pair{"ja_JP.UTF-8", "エラー"}}) {
+  for (const auto& [locale, boxCaption] : {std::pair{"en_US.UTF-8", "Error"}, std::pair{"ja_JP.UTF-8", "エラー"}}) {
     SCOPED_TRACE(locale);
+    const std::string caption = boxCaption;  // a lambda below takes it
     ::setenv("LC_ALL", locale, 1);
     model_files::WriteFile(dir / "temp/kvxout.tmp", model_files::ModelV81());
     QProcess program;

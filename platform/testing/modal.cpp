@@ -155,6 +155,14 @@ void ModalScript::Answer(QWidget* window) {
     window->close();
 }
 
+QStringList ButtonTexts(const QWidget* box) {
+  QStringList texts;
+  if (const auto* messageBox = qobject_cast<const QMessageBox*>(box))
+    for (const QAbstractButton* button : messageBox->buttons()) texts << button->text();
+  texts.sort();
+  return texts;
+}
+
 void ClickMenuItem(QMainWindow& window, QMenu& menu, QAction& item) {
   QMenuBar* bar = window.menuBar();
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu.menuAction()).center());

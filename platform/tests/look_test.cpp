@@ -151,17 +151,14 @@ TEST(UiFonts, EveryKindOfWindowAndControlGetsTheUiFont) {
   }
 }
 
-// The buttons of a box as the user reads them.
-std::vector<QString> ButtonTexts(MsgButtons buttons) {
-  std::vector<QString> texts;
+// The buttons of a box with `buttons` as the user reads them.
+QStringList ShownButtons(MsgButtons buttons) {
+  QStringList texts;
   test::ModalWatcher watcher([&](QWidget* shown) {
-    if (auto* box = qobject_cast<QMessageBox*>(shown)) {
-      for (QAbstractButton* button : box->buttons()) texts.push_back(button->text());
-    }
+    texts = test::ButtonTexts(shown);
     shown->close();
   });
   MessageBox("text", "caption", buttons, MsgIcon::Question);
-  std::sort(texts.begin(), texts.end());
   return texts;
 }
 
@@ -169,7 +166,7 @@ TEST(QtTranslations, TheStandardButtonsSpeakTheLanguageOfTheCaptions) {
   struct Case {
     int16_t languageId;
     MsgButtons buttons;
-    std::vector<QString> texts;  // sorted
+    QStringList texts;  // sorted
   };
   const Case cases[] = {
       {kLangJapanese, MsgButtons::YesNo, {"いいえ(&N)", "はい(&Y)"}},
@@ -180,7 +177,7 @@ TEST(QtTranslations, TheStandardButtonsSpeakTheLanguageOfTheCaptions) {
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(SelectQtTranslations(c.languageId)) << "scripts/setup installs qt6-translations-l10n";
-    EXPECT_EQ(ButtonTexts(c.buttons), c.texts) << c.languageId;
+    EXPECT_EQ(ShownButtons(c.buttons), c.texts) << c.languageId;
   }
   SelectQtTranslations(GetSystemDefaultLangID());
 }

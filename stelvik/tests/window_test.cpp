@@ -90,8 +90,7 @@ TEST(WindowLanguage, AJapaneseSystemKeepsTheJapaneseTexts) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   QStringList buttons;
   const auto readButtons = [&buttons] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-      for (QAbstractButton* button : box->buttons()) buttons << button->text();
+    buttons = platform::test::ButtonTexts(QApplication::activeModalWidget());
   };
   ModalScript script({ModalScript::Press(MsgResult::Ok), ModalScript::Press(MsgResult::Cancel, readButtons)});
   for (Point p : {Point{50, 50}, Point{150, 50}, Point{150, 150}, Point{100, 20}})
@@ -100,7 +99,6 @@ TEST(WindowLanguage, AJapaneseSystemKeepsTheJapaneseTexts) {
   ASSERT_EQ(script.Boxes().size(), 2u);
   EXPECT_EQ(script.Boxes()[0], (Shown{"エラー", "ラインが交差しています。", platform::MsgIcon::Exclamation}));
   EXPECT_EQ(script.Boxes()[1].caption, "確認");
-  buttons.sort();
   EXPECT_EQ(buttons, QStringList({"OK", "キャンセル"}));
 }
 

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <cstddef>
@@ -109,6 +110,10 @@ class ModalScript {
   std::vector<Shown> shown_;
   ModalWatcher watcher_;
 };
+
+// The texts of a message box's buttons as the user reads them, sorted; empty
+// for a window that is no message box.
+QStringList ButtonTexts(const QWidget* box);
 
 // Opens `menu` on the window's menu bar with the mouse and clicks `item`.
 void ClickMenuItem(QMainWindow& window, QMenu& menu, QAction& item);
