@@ -1,8 +1,9 @@
 // The rounded box at its largest (7130 vertices, 14256 triangles): the mesh
-// with normals, and the whole model file it becomes.
+// with normals, the whole model file it becomes, and the whole Transfer.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "kubbel/boxmesh.h"
 #include "kubbel/handoff.h"
 #include "kubbel/preview.h"
+#include "scratch_modeler.h"
 
 namespace {
 
@@ -40,7 +42,7 @@ void BM_PreviewGeometry(benchmark::State& state) {
 }
 BENCHMARK(BM_PreviewGeometry);
 
-// One write per field, as the modeler's file is written.
+// The whole "KVX v91" file through the file, in a few large writes.
 void BM_WriteModelFile(benchmark::State& state) {
   kubbel::BoxMesh mesh = AllocateFor(kLargest);
   kubbel::BuildBoxMesh(kLargest, mesh);
@@ -59,5 +61,16 @@ void BM_WriteModelFile(benchmark::State& state) {
                           static_cast<int64_t>(484 + 32 * (mesh.positions.size() + mesh.triangles.size())));
 }
 BENCHMARK(BM_WriteModelFile)->Unit(benchmark::kMillisecond);
+
+// Kubbel's whole Transfer into a scratch temp folder: the counts, the mesh
+// with normals, the staging file, its writes, the close, the rename onto
+// "kvxin.mrg" (replacing the last one) and the beep.
+void BM_TransferBox(benchmark::State& state) {
+  ScratchModeler modeler(state);
+  for (auto _ : state) kubbel::TransferData(kLargest);
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<int64_t>(std::filesystem::file_size(modeler / "kvxin.mrg")));
+}
+BENCHMARK(BM_TransferBox)->Unit(benchmark::kMillisecond);
 
 }  // namespace

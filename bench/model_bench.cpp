@@ -1,5 +1,6 @@
 // Reading a large one-object model: the reader of each variant against a
-// plain read of the v81 file's bytes.
+// plain read of the v81 file's bytes, and the deformer's whole import of the
+// same file.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -8,9 +9,17 @@
 #include <memory>
 #include <string>
 
+#include "morvane/handoff.h"
+#include "morvane/view.h"
+#include "morvane/wireframe.h"
+#include "platform/canvas.h"
 #include "platform/file.h"
+#include "platform/language.h"
 #include "shared/modelfile.h"
 #include "shared/modelreader.h"
+#include "shared/tempfiles.h"
+#include "testing/settings_store.h"
+#include "testing/temp_dir.h"
 
 namespace {
 
@@ -112,8 +121,50 @@ void BM_RawRead(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(size));
 }
 
+// The deformer's whole import of the v81 file handed over as "kvxout.tmp":
+// the backup copy, the read, the rename to the working file, the base
+// vertices, the lock (ImportModel), then the extents and the fit
+// (MeasureAndFit) and the first wireframe (DrawPreview), as the load timer
+// and the draw timer do them. Between iterations, untimed, the working file
+// is unlocked and renamed back to "kvxout.tmp".
+void BM_ImportModel(benchmark::State& state) {
+  TempDir temp;
+  ScratchSettingsStore store;
+  store.WriteModelerKey(temp.Folder());
+  const std::string input = temp / shared::kModelerOutputFile;
+  const std::string working = temp / shared::kWorkingFile;
+  if (!platform::CopyFileReplace(ModelFiles::Instance().Path(state.range(0), false), input)) {
+    state.SkipWithError("cannot hand the model over");
+    return;
+  }
+  shared::ModelState model;
+  shared::TempFileLock lock;
+  const morvane::WindowEffects window;
+  morvane::HandoffContext context{model, lock, platform::kLangEnglishUS, window};
+  morvane::MeshExtents extents;
+  morvane::ViewCamera camera;
+  platform::Canvas canvas(morvane::kObjectImageWidth, morvane::kObjectImageHeight);
+  for (auto _ : state) {
+    if (morvane::ImportModel(context, morvane::kInputFromModeler) != shared::kSuccess) {
+      state.SkipWithError("the import failed");
+      break;
+    }
+    morvane::MeasureAndFit(model, extents, camera, 0);
+    morvane::DrawPreview(canvas, model, extents, camera);
+    benchmark::DoNotOptimize(canvas.Pixel(192, 144));
+
+    state.PauseTiming();
+    shared::UnlockTempFiles(lock);
+    shared::ReleaseMesh(model, 0);
+    if (!platform::RenameReplace(working, input)) state.SkipWithError("cannot hand the model over again");
+    state.ResumeTiming();
+  }
+  state.counters["triangles"] = static_cast<double>(2 * state.range(0));
+}
+
 BENCHMARK(BM_ReadModelV81)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadModelV91)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawRead)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportModel)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,7 +2,6 @@
 // deformation should stay within 10x of BM_CopyVertices (the bare copy of
 // the base vertices into the current ones) in the same run, and
 // BM_DrawPreview under one 60 Hz frame (16.7 ms).
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -142,14 +141,3 @@ BENCHMARK(BM_Zigzag)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawPreview)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-// The view's name is text, which needs a GUI application for its fonts.
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

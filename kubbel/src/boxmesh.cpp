@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "shared/vectorregisters.h"
 
 namespace kubbel {
 namespace {
@@ -206,6 +207,7 @@ shared::Status BuildBoxMesh(const BoxParameters& params, BoxMesh& mesh) {
       mesh.faceNormals.size() != static_cast<size_t>(F))
     return shared::kFailure;
 
+  shared::ClearUpperVectorHalves();  // the rings' sines and cosines at full speed
   const DerivedValues d = Derive(params);
   const int32_t A = FrontVertexCount(params);
   const int32_t D = V - A;  // offset of a front vertex's back copy

@@ -194,8 +194,8 @@ bool FetchHeldModel(shared::ModelState& model, SettingsTable& table, HoldRing& r
   }
   assert(source >= 0 && source < shared::kHoldSlots);
 
-  const std::vector<shared::MeshVertex>& heldVertices = model.holdVertices[source];
-  const std::vector<shared::MeshPolygon>& heldPolygons = model.holdPolygons[source];
+  const shared::MeshArray<shared::MeshVertex>& heldVertices = model.holdVertices[source];
+  const shared::MeshArray<shared::MeshPolygon>& heldPolygons = model.holdPolygons[source];
   if (heldVertices.empty()) return false;
 
   // HOLD writes the arrays and their counts together, so the arrays carry

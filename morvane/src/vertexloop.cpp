@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
@@ -18,6 +19,30 @@ int UsableCores() {
   cpu_set_t set;
   if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
   return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+// A hint to the processor that this thread is waiting in a loop.
+inline void Relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
+// Polls `ready` for up to about 200 microseconds and tells whether it became
+// true. Loops that follow each other closely (a scroll bar dragged over a
+// large mesh) then start and end without waking sleeping threads, which
+// takes longer than a block; a thread that has nothing to do goes to sleep
+// after that short while.
+template <typename Ready>
+bool SpinUntil(const Ready& ready) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
+  for (;;) {
+    for (int i = 0; i < 64; ++i) {
+      if (ready()) return true;
+      Relax();
+    }
+    if (std::chrono::steady_clock::now() >= until) return ready();
+  }
 }
 
 // One thread fewer than the usable cores wait for loops; the caller of a loop
@@ -37,15 +62,18 @@ class LoopThreads {
     Loop loop{count, block, blocks, run, body, 0};
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      loop.number = ++loopNumber_;
+      loop.number = loopNumber_.load(std::memory_order_relaxed) + 1;
       loop_ = loop;
       finished_.store(0, std::memory_order_relaxed);
       ticket_.store(loop.number << 32, std::memory_order_release);
+      loopNumber_.store(loop.number, std::memory_order_release);
     }
     wake_.notify_all();
     TakeBlocks(loop);
+    const auto allFinished = [&] { return finished_.load(std::memory_order_acquire) == blocks; };
+    if (SpinUntil(allFinished)) return;
     std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [&] { return finished_.load(std::memory_order_acquire) == blocks; });
+    done_.wait(lock, allFinished);
   }
 
  private:
@@ -77,14 +105,16 @@ class LoopThreads {
 
   void Wait() {
     uint64_t seen = 0;
+    const auto newLoop = [&] { return loopNumber_.load(std::memory_order_acquire) != seen; };
     for (;;) {
+      SpinUntil(newLoop);
       Loop loop;
       {
         std::unique_lock<std::mutex> lock(mutex_);
-        wake_.wait(lock, [&] { return stopping_ || loopNumber_ != seen; });
+        wake_.wait(lock, [&] { return stopping_ || newLoop(); });
         if (stopping_) return;
-        seen = loopNumber_;
         loop = loop_;
+        seen = loop.number;
       }
       TakeBlocks(loop);
     }
@@ -110,11 +140,11 @@ class LoopThreads {
   }
 
   std::mutex runMutex_;  // one loop at a time
-  std::mutex mutex_;     // guards loop_, loopNumber_, stopping_
+  std::mutex mutex_;     // guards loop_, stopping_ and the changes of loopNumber_
   std::condition_variable wake_;
   std::condition_variable done_;
   Loop loop_{};
-  uint64_t loopNumber_ = 0;
+  alignas(64) std::atomic<uint64_t> loopNumber_{0};
   bool stopping_ = false;
   alignas(64) std::atomic<uint64_t> ticket_{0};
   alignas(64) std::atomic<int32_t> finished_{0};

@@ -5,6 +5,7 @@
 #include "meshmath.h"
 #include "morvane/deformsettings.h"
 #include "shared/rounding.h"
+#include "vertexloop.h"
 
 namespace morvane {
 
@@ -180,19 +181,24 @@ void ProjectVertices(ModelState& model, const MeshExtents& extents, const ViewCa
   const int halfW = imageWidth / 2;
   const int halfH = imageHeight / 2;
   const double scale = camera.viewScale;
+  const Fixed16 centreX = camera.viewCentreX, centreY = camera.viewCentreY;
+  const int32_t panX = camera.panX, panY = camera.panY;
   model.screenPoints.resize(model.vertices.size());
-  for (size_t i = 0; i < model.vertices.size(); ++i) {
-    MeshVertex r;
-    Rotate(rotation, pivot, model.vertices[i], r);
-    const auto px = static_cast<float>(
-        static_cast<double>(static_cast<int64_t>(r.x) - camera.viewCentreX) * kFixedToUnits * scale);
-    const auto py = static_cast<float>(
-        static_cast<double>(static_cast<int64_t>(r.y) - camera.viewCentreY) * kFixedToUnits * scale);
-    const int64_t sx = static_cast<int64_t>(shared::RoundHalfAway(px)) + camera.panX;
-    const int64_t sy = static_cast<int64_t>(shared::RoundHalfAway(py)) + camera.panY;
-    // Image y grows downward, model y upward.
-    model.screenPoints[i] = {ClampToInt32(sx + halfW), ClampToInt32(halfH - sy)};
-  }
+  const MeshVertex* vertices = model.vertices.data();
+  shared::ScreenPoint* points = model.screenPoints.data();
+  // Each vertex on its own: split over the cores for a large mesh.
+  ForEachVertexRange(model.vertexCount(), [=](int32_t begin, int32_t end) {
+    for (int32_t i = begin; i < end; ++i) {
+      MeshVertex r;
+      Rotate(rotation, pivot, vertices[i], r);
+      const auto px = static_cast<float>(static_cast<double>(static_cast<int64_t>(r.x) - centreX) * kFixedToUnits * scale);
+      const auto py = static_cast<float>(static_cast<double>(static_cast<int64_t>(r.y) - centreY) * kFixedToUnits * scale);
+      const int64_t sx = static_cast<int64_t>(shared::RoundHalfAway(px)) + panX;
+      const int64_t sy = static_cast<int64_t>(shared::RoundHalfAway(py)) + panY;
+      // Image y grows downward, model y upward.
+      points[i] = {ClampToInt32(sx + halfW), ClampToInt32(halfH - sy)};
+    }
+  });
 }
 
 }  // namespace morvane

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "meshmath.h"
+#include "vertexloop.h"
 #include "shared/clearimage.h"
 #include "shared/rounding.h"
 
@@ -34,13 +35,18 @@ void DrawWireframe(platform::Canvas& canvas, const ModelState& model, const Mesh
   std::vector<UnitPoint> units(vertexCount);
   const Rotation rotation = ViewRotation(camera);
   const Pivot pivot(extents);
-  constexpr float kToUnits = 0.0000152587890625f;
-  for (size_t i = 0; i < vertexCount; ++i) {
-    MeshVertex r;
-    Rotate(rotation, pivot, model.vertices[i], r);
-    units[i] = {shared::RoundHalfAway(static_cast<float>(r.x) * kToUnits),
-                shared::RoundHalfAway(static_cast<float>(r.y) * kToUnits)};
-  }
+  const MeshVertex* vertices = model.vertices.data();
+  UnitPoint* unitPoints = units.data();
+  // Each vertex on its own: split over the cores for a large mesh.
+  ForEachVertexRange(model.vertexCount(), [=](int32_t begin, int32_t end) {
+    constexpr float kToUnits = 0.0000152587890625f;
+    for (int32_t i = begin; i < end; ++i) {
+      MeshVertex r;
+      Rotate(rotation, pivot, vertices[i], r);
+      unitPoints[i] = {shared::RoundHalfAway(static_cast<float>(r.x) * kToUnits),
+                       shared::RoundHalfAway(static_cast<float>(r.y) * kToUnits)};
+    }
+  });
 
   const auto edge = [&](int32_t from, int32_t to) {
     const shared::ScreenPoint a = model.screenPoints[static_cast<size_t>(from)];

@@ -344,7 +344,7 @@ TEST(Zigzag, RebaseRunTakesTheAppliedZigzagOutOfTheBase) {
 
 TEST(Zigzag, RebaseWithAZeroAppliedHeightKeepsTheBase) {
   Fixture f = WaveBoard();
-  const std::vector<MeshVertex> base = f.model.baseVertices;
+  const shared::MeshArray<MeshVertex> base = f.model.baseVertices;
   uint8_t rebase = 1;
   Zigzag(f.model, f.extents, kAxisX, 0, 3, 90, 0, 1, 0, rebase);
   EXPECT_EQ(rebase, 0);

@@ -175,8 +175,8 @@ TEST_F(HoldRingTest, FetchRestoresTheMeshTheObjectAndTheSettingsExactly) {
   table.SetWaveHeight(kCurrentSettings, kAxisY, 4);
   ShowMesh(model, 7, 2);
   model.baseVertices[0].x = 12345;  // the base copy is not what is held
-  const std::vector<MeshVertex> held = model.vertices;
-  const std::vector<MeshPolygon> heldPolygons = model.polygons;
+  const shared::MeshArray<MeshVertex> held = model.vertices;
+  const shared::MeshArray<MeshPolygon> heldPolygons = model.polygons;
   HoldModel(model, table, ring);
   const AxisValues heldX = ValuesOf(table, kCurrentSettings, kAxisX);
 

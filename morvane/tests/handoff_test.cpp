@@ -318,7 +318,7 @@ TEST_F(Handoff, ReloadWithObjectQueuesThePatchedWorkingFileWithTheNewCurrentObje
   for (const Bytes& input : {model_files::ModelV81(), model_files::ModelV91()}) {
     Imported(input);
     model.vertices[2].z = 5 * model_files::kOne;
-    const std::vector<shared::MeshVertex> deformed = model.vertices;
+    const shared::MeshArray<shared::MeshVertex> deformed = model.vertices;
     HandoffContext context = Context();
     EXPECT_EQ(ReloadWithObject(context, 1), kSuccess);
     EXPECT_EQ(model.currentObject, 1);

@@ -356,7 +356,7 @@ TEST_F(MainWindow, IdlePollsEndBusy) {
 TEST_F(MainWindow, ADeformationStepRunsOnceThenTheRedrawEndsBusy) {
   Open();
   Import(model_files::ModelV81(1), "pyramid  F:6 V:5");
-  const std::vector<shared::MeshVertex> base = form->Doc().model.baseVertices;
+  const shared::MeshArray<shared::MeshVertex> base = form->Doc().model.baseVertices;
   form->TwisterScrollBar->SetPositionSilently(90);
   form->BeginBusy();
   form->ProcessDemon->start();

@@ -15,7 +15,7 @@ constexpr int32_t kUnit = 65536;
 
 ModelState ModelOf(std::vector<MeshVertex> vertices) {
   ModelState model;
-  model.vertices = std::move(vertices);
+  model.vertices.assign(vertices.begin(), vertices.end());
   shared::MakeBaseVertices(model);
   return model;
 }
@@ -122,7 +122,7 @@ TEST(ProjectVertices, MapsTheUnitSquareFromTheFront) {
   MeasureAndFit(model, e, camera, 0);
   ProjectVertices(model, e, camera);
   EXPECT_EQ(model.screenPoints,
-            (std::vector<ScreenPoint>{{91, 245}, {293, 245}, {293, 43}, {91, 43}}));
+            (shared::MeshArray<ScreenPoint>{{91, 245}, {293, 245}, {293, 43}, {91, 43}}));
 
   camera.panX = 4;
   camera.panY = 4;  // up

@@ -34,7 +34,7 @@
 class MainWindow : public ::testing::Test {
  protected:
   using Bytes = model_files::Bytes;
-  using Vertices = std::vector<shared::MeshVertex>;
+  using Vertices = shared::MeshArray<shared::MeshVertex>;
 
   void SetUp() override {
     std::filesystem::create_directory(dir / "temp");

@@ -29,7 +29,7 @@ struct SquareView {
   explicit SquareView(std::vector<MeshPolygon> polygons) {
     model.vertices = {{-kUnit, -kUnit, 0, {}}, {kUnit, -kUnit, 0, {}}, {kUnit, kUnit, 0, {}},
                       {-kUnit, kUnit, 0, {}}};
-    model.polygons = std::move(polygons);
+    model.polygons.assign(polygons.begin(), polygons.end());
     shared::MakeBaseVertices(model);
     MeasureAndFit(model, extents, camera, 0);
   }

@@ -1,11 +1,11 @@
 #include "shared/modelreader.h"
 
-#include <bit>
 #include <cassert>
 #include <cstring>
 #include <type_traits>
 #include <vector>
 
+#include "meshrecords.h"
 #include "modellayout.h"
 #include "platform/file.h"
 #include "shared/modelfile.h"
@@ -13,11 +13,15 @@
 namespace shared {
 namespace {
 
+using detail::IndexLocalizer;
 using detail::ModelFileView;
 using detail::ModelLayout;
 using detail::ObjectRuns;
+using detail::SignedWords;
+using detail::StoreWords;
+using detail::Words;
 
-// The v81 runs are read straight into the state's arrays and decoded in place.
+// A v81 record holds exactly the bytes of one in-memory vertex or polygon.
 static_assert(sizeof(MeshVertex) == v81::kVertexRecordSize && std::is_trivially_copyable_v<MeshVertex>);
 static_assert(sizeof(MeshPolygon) == v81::kPolygonRecordSize && std::is_trivially_copyable_v<MeshPolygon>);
 
@@ -26,130 +30,86 @@ Status Fail(ModelState& model) {
   return kFailure;
 }
 
-// Reads `count` records from `offset` and hands each to `decode(record, i)`,
-// which may refuse it.
-template <typename Decode>
-bool ReadRecords(ModelFileView& view, int64_t offset, size_t count, size_t recordSize, Decode decode) {
-  return detail::ForEachBlock(view, offset, count, recordSize,
-                              [&](const uint8_t* block, size_t first, size_t n, int64_t) {
-                                for (size_t i = 0; i < n; ++i) {
-                                  if (!decode(block + i * recordSize, first + i)) return false;
-                                }
-                                return true;
-                              });
-}
+// Fills `out` with `count` records of `recordSize` bytes from `offset`, a
+// block at a time: `decode(records, elements, n)` turns each block into its
+// elements while it is still in the cache, or refuses it. The array is sized
+// once and left unfilled until then (see UnfilledAllocator); the caller has
+// checked the run against the file, so it never holds more than the file. A
+// record as large as its element (v81) is read straight into the array and
+// decoded in place (`records` and `elements` are then the same bytes), in
+// blocks that stay in the cache.
+constexpr size_t kInPlaceBlockBytes = size_t{1} << 16;
 
-// The four 32-bit words of one in-memory vertex or polygon, worked on
-// together (one SSE2 register on x86-64).
-using Words = uint32_t __attribute__((vector_size(16)));
-using SignedWords = int32_t __attribute__((vector_size(16)));
-using Halves = uint16_t __attribute__((vector_size(16)));
-static_assert(sizeof(Words) == sizeof(MeshVertex) && sizeof(Words) == sizeof(MeshPolygon));
-
-// Big-endian words as read into memory, in host order: the bytes of each
-// 16-bit half exchanged, then the halves.
-inline Words FromBigEndian(Words w) {
-  if constexpr (std::endian::native == std::endian::little) {
-    const auto halves = reinterpret_cast<Halves>(w);
-    w = reinterpret_cast<Words>(halves << 8 | halves >> 8);
-    return w << 16 | w >> 16;
+template <typename T, typename Decode>
+bool ReadRun(ModelFileView& view, int64_t offset, size_t count, size_t recordSize, MeshArray<T>& out,
+             Decode decode) {
+  out.resize(count);
+  if (recordSize != sizeof(T)) {
+    return detail::ForEachBlock(view, offset, count, recordSize,
+                                [&](const uint8_t* block, size_t first, size_t n, int64_t) {
+                                  return decode(block, out.data() + first, n);
+                                });
   }
-  return w;
-}
-
-// Words 0 to 2 of a vertex record: x, y and z.
-constexpr Words kFirstThree = {~0u, ~0u, ~0u, 0u};
-
-// Makes the file indices in words 0 to 2 of a polygon local to the object
-// (word 3 passes unchanged) and remembers whether any of them was not one of
-// the object's vertices. The subtraction is unsigned: an index below the
-// object wraps to at least 2^31 - firstVertex, which is more than the vertex
-// count because the object's run fits its section (firstVertex + vertexCount
-// < 2^31). Checked without branching, so a run of polygons is a straight
-// loop; the caller asks once at the end.
-class IndexLocalizer {
- public:
-  explicit IndexLocalizer(const ObjectRuns& runs) {
-    assert(runs.firstVertex >= 0 && runs.vertexCount >= 0 &&
-           int64_t{runs.firstVertex} + runs.vertexCount <= INT32_MAX);
-    const auto first = static_cast<uint32_t>(runs.firstVertex);
-    const auto count = static_cast<uint32_t>(runs.vertexCount);
-    first_ = Words{first, first, first, 0};
-    count_ = Words{count, count, count, 0};
-  }
-  Words operator()(Words w) {
-    const Words local = w - first_;
-    inside_ &= count_ > local;
-    return local;
-  }
-  bool AllInside() const { return inside_[0] & inside_[1] & inside_[2]; }
-
- private:
-  Words first_;
-  Words count_;
-  SignedWords inside_ = {-1, -1, -1, -1};
-};
-
-bool ReadVerticesV81(ModelFileView& view, const ObjectRuns& runs, std::vector<MeshVertex>& vertices) {
-  vertices.resize(static_cast<size_t>(runs.vertexCount));
-  if (!view.ReadAt(runs.vertexOffset, vertices.data(), vertices.size() * v81::kVertexRecordSize)) {
-    return false;
-  }
-  // Each record's bytes now fill one vertex: swap x, y and z in place; the
-  // last four bytes stay as stored.
-  for (MeshVertex& v : vertices) {
-    Words stored;
-    std::memcpy(&stored, &v, sizeof stored);
-    const Words w = (FromBigEndian(stored) & kFirstThree) | (stored & ~kFirstThree);
-    std::memcpy(static_cast<void*>(&v), &w, sizeof w);
+  // One seek, then block after block from where the last one ended.
+  if (!view.Holds(offset, static_cast<int64_t>(count * recordSize)) || !view.file().Seek(offset)) return false;
+  for (size_t done = 0; done < count;) {
+    const size_t n = std::min(count - done, kInPlaceBlockBytes / sizeof(T));
+    auto* bytes = reinterpret_cast<uint8_t*>(out.data() + done);
+    if (view.file().Read(bytes, n * recordSize) != static_cast<int64_t>(n * recordSize) ||
+        !decode(bytes, out.data() + done, n)) {
+      return false;
+    }
+    done += n;
   }
   return true;
 }
 
-bool ReadPolygonsV81(ModelFileView& view, const ObjectRuns& runs, std::vector<MeshPolygon>& polygons) {
-  polygons.resize(static_cast<size_t>(runs.polygonCount));
-  if (!view.ReadAt(runs.polygonOffset, polygons.data(), polygons.size() * v81::kPolygonRecordSize)) {
-    return false;
-  }
-  // Swap all four words in place (the fourth then holds the flags shifted left
-  // by 16, given the int16 after them) and make the indices local.
-  IndexLocalizer localize(runs);
-  for (MeshPolygon& p : polygons) {
-    Words w;
-    std::memcpy(&w, &p, sizeof w);
-    w = localize(FromBigEndian(w));
-    std::memcpy(static_cast<void*>(&p), &w, sizeof w);
-  }
-  return localize.AllInside();
+bool ReadVerticesV81(ModelFileView& view, const ObjectRuns& runs, MeshArray<MeshVertex>& vertices) {
+  const detail::RecordCode code = detail::BestRecordCode();
+  return ReadRun(view, runs.vertexOffset, static_cast<size_t>(runs.vertexCount), v81::kVertexRecordSize,
+                 vertices, [=](const uint8_t*, MeshVertex* read, size_t n) {
+                   detail::ConvertVerticesV81(read, n, code);
+                   return true;
+                 });
 }
 
-bool ReadVerticesV91(ModelFileView& view, const ObjectRuns& runs, std::vector<MeshVertex>& vertices) {
-  vertices.resize(static_cast<size_t>(runs.vertexCount));
-  return ReadRecords(view, runs.vertexOffset, vertices.size(), v91::kVertexRecordSize,
-                      [&](const uint8_t* record, size_t i) {
-                        Fixed16 xyz[3];
-                        for (int k = 0; k < 3; ++k) {
-                          if (!V91PositionToFixed16(LoadLEFloat(record + 4 * k), xyz[k])) return false;
-                        }
-                        vertices[i].x = xyz[0];
-                        vertices[i].y = xyz[1];
-                        vertices[i].z = xyz[2];
-                        return true;
-                      });
+bool ReadPolygonsV81(ModelFileView& view, const ObjectRuns& runs, MeshArray<MeshPolygon>& polygons) {
+  const detail::RecordCode code = detail::BestRecordCode();
+  const IndexLocalizer localize(runs.firstVertex, runs.vertexCount);
+  return ReadRun(view, runs.polygonOffset, static_cast<size_t>(runs.polygonCount), v81::kPolygonRecordSize,
+                 polygons, [&](const uint8_t*, MeshPolygon* read, size_t n) {
+                   return detail::ConvertPolygonsV81(read, n, localize, code);
+                 });
 }
 
-bool ReadPolygonsV91(ModelFileView& view, const ObjectRuns& runs, std::vector<MeshPolygon>& polygons) {
-  polygons.resize(static_cast<size_t>(runs.polygonCount));
-  IndexLocalizer localize(runs);
-  const bool read = ReadRecords(view, runs.polygonOffset, polygons.size(), v91::kPolygonRecordSize,
-                                [&](const uint8_t* record, size_t i) {
-                                  const Words w = {LoadLE32(record), LoadLE32(record + 4), LoadLE32(record + 8),
-                                                   LoadLE32(record + v91::kPolygonFlagsOffset) << 16};
-                                  const Words local = localize(w);
-                                  std::memcpy(static_cast<void*>(&polygons[i]), &local, sizeof local);
-                                  return true;
-                                });
-  return read && localize.AllInside();
+bool ReadVerticesV91(ModelFileView& view, const ObjectRuns& runs, MeshArray<MeshVertex>& vertices) {
+  return ReadRun(view, runs.vertexOffset, static_cast<size_t>(runs.vertexCount), v91::kVertexRecordSize,
+                 vertices, [](const uint8_t* records, MeshVertex* out, size_t n) {
+                   for (size_t i = 0; i < n; ++i) {
+                     const uint8_t* record = records + i * v91::kVertexRecordSize;
+                     Fixed16 xyz[3];
+                     for (int k = 0; k < 3; ++k) {
+                       if (!V91PositionToFixed16(LoadLEFloat(record + 4 * k), xyz[k])) return false;
+                     }
+                     out[i] = MeshVertex{xyz[0], xyz[1], xyz[2], {}};  // the raw bytes are not used
+                   }
+                   return true;
+                 });
+}
+
+bool ReadPolygonsV91(ModelFileView& view, const ObjectRuns& runs, MeshArray<MeshPolygon>& polygons) {
+  const IndexLocalizer localize(runs.firstVertex, runs.vertexCount);
+  return ReadRun(view, runs.polygonOffset, static_cast<size_t>(runs.polygonCount), v91::kPolygonRecordSize,
+                 polygons, [&](const uint8_t* records, MeshPolygon* out, size_t n) {
+                   SignedWords inside = IndexLocalizer::kAllInside;
+                   for (size_t i = 0; i < n; ++i) {
+                     const uint8_t* record = records + i * v91::kPolygonRecordSize;
+                     const Words w = {LoadLE32(record), LoadLE32(record + 4), LoadLE32(record + 8),
+                                      LoadLE32(record + v91::kPolygonFlagsOffset) << 16};
+                     StoreWords(out[i], localize(w, inside));
+                   }
+                   return IndexLocalizer::AllInside(inside);
+                 });
 }
 
 // Reads the names of all objects and the current object's runs of a located
@@ -168,14 +128,14 @@ Status ReadLocated(ModelFileView& view, const ModelLayout& layout, int16_t varia
     std::memcpy(names[i].data(), table.data() + i * entrySize + layout.format->nameOffset, kObjectNameSize);
   }
 
-  std::vector<MeshVertex> vertices;
-  std::vector<MeshPolygon> polygons;
+  MeshArray<MeshVertex> vertices;
+  MeshArray<MeshPolygon> polygons;
   const bool read = variant == kVariantV81
                         ? ReadVerticesV81(view, runs, vertices) && ReadPolygonsV81(view, runs, polygons)
                         : ReadVerticesV91(view, runs, vertices) && ReadPolygonsV91(view, runs, polygons);
   if (!read || !view.file().Seek(0)) return Fail(model);
 
-  model.screenPoints.assign(vertices.size(), ScreenPoint{});
+  model.screenPoints.resize(vertices.size());  // the view fills them
   model.vertices = std::move(vertices);
   model.polygons = std::move(polygons);
   model.objectNames = std::move(names);

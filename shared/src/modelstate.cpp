@@ -11,16 +11,16 @@ void CommitDeformation(ModelState& model) {
 
 void ReleaseMesh(ModelState& model, uint8_t mode) {
   // swap with empty vectors: the memory is given back, not just the size.
-  std::vector<MeshVertex>().swap(model.vertices);
-  std::vector<MeshVertex>().swap(model.baseVertices);
-  std::vector<MeshPolygon>().swap(model.polygons);
-  std::vector<ScreenPoint>().swap(model.screenPoints);
+  MeshArray<MeshVertex>().swap(model.vertices);
+  MeshArray<MeshVertex>().swap(model.baseVertices);
+  MeshArray<MeshPolygon>().swap(model.polygons);
+  MeshArray<ScreenPoint>().swap(model.screenPoints);
   std::vector<ObjectName>().swap(model.objectNames);
   std::vector<int32_t>().swap(model.objectOrder);
   model.objectCount = 0;
   if (mode == 0) {
-    for (auto& held : model.holdVertices) std::vector<MeshVertex>().swap(held);
-    for (auto& held : model.holdPolygons) std::vector<MeshPolygon>().swap(held);
+    for (auto& held : model.holdVertices) MeshArray<MeshVertex>().swap(held);
+    for (auto& held : model.holdPolygons) MeshArray<MeshPolygon>().swap(held);
   }
 }
 

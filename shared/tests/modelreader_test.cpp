@@ -304,4 +304,20 @@ TEST(ReadModel, ReadsALargeObjectInBlocks) {
   EXPECT_EQ(v91.model.polygons.back(), (shared::MeshPolygon{4199, 4200, 4201, int32_t(0xC0010000u)}));
 }
 
+TEST(ReadModel, AnIndexOutsideTheObjectInALaterBlockFails) {
+  // The last triangle of a strip longer than one block points at vertex 0 of
+  // the file, the first object's.
+  const std::vector<samples::Mesh> meshes{samples::Triangle(), samples::Strip(2100)};
+  const size_t last = 4200;  // the file's last triangle
+  Bytes v81 = samples::ImageV81(meshes, 1);
+  samples::PutBE32(v81, samples::SectionV81(v81, 5) + 16 + 16 * last + 8, 0);
+  Bytes v91 = samples::ImageV91(meshes, 1);
+  samples::PutLE32(v91, samples::SectionV91(v91, "----POLY----") + 16 + 32 * last + 8, 0);
+  for (const Bytes& bytes : {v81, v91}) {
+    ReadResult r = Read(bytes);
+    EXPECT_EQ(r.status, shared::kFailure);
+    ExpectEmpty(r.model);
+  }
+}
+
 }  // namespace

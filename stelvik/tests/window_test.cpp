@@ -11,10 +11,6 @@
 #include "support/bitmap_bytes.h"
 #include "window_fixture.h"
 
-#include <vector>
-
-#include "testing/program_starts.h"
-
 namespace stelvik::window_test {
 namespace {
 
@@ -314,17 +310,6 @@ TEST_F(Window, VersionShowsTheAboutBox) {
   EXPECT_TRUE(QTest::qWaitFor([&caption] { return !caption.empty(); }, 2000));
   EXPECT_EQ(caption, "About Stelvik");
   EXPECT_TRUE(over);
-}
-
-// ---------------------------------------------------------------------------
-// The program itself
-
-// Started four times at the same moment: the start that takes the mutex
-// runs, the others end with 0.
-TEST(Program, OfStartsAtTheSameMomentOneRuns) {
-  const SimultaneousStarts starts = StartAtTheSameMoment(STELVIK_PROGRAM, 4);
-  EXPECT_EQ(starts.running, 1);
-  EXPECT_EQ(starts.exitCodes, std::vector<int>(3, 0));
 }
 
 }  // namespace

@@ -40,8 +40,8 @@ shared::Status CloseAndRenameTempFile(const std::string& stagingPath, platform::
 shared::Status CreateStagingFile(std::string& stagingPath, platform::File& handle);
 
 // Writes the whole one-object "KVX v91" file of the mesh, named "Kubbel", at
-// the handle's position, field by field; -1 at the first field that is not
-// written in full (what was written stays).
+// the handle's position in a few large writes (pieces of up to 1 MiB); -1 at
+// the first piece that is not written in full (what was written stays).
 shared::Status WriteModelFile(const BoxMesh& mesh, platform::File& handle);
 
 // Hands the box of these parameters to the modeler: builds it, writes

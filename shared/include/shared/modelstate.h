@@ -7,6 +7,9 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace shared {
@@ -46,17 +49,43 @@ struct ScreenPoint {
 // 16 bytes, NUL-padded; a 16-character name has no NUL.
 using ObjectName = std::array<char, 16>;
 
+// The allocator of the model's arrays. Growing an array by `resize` leaves the
+// new elements unset, so that the reader fills a large object's arrays
+// straight from the file without zero-filling them first; whoever grows an
+// array that way fills every new element before anything reads it. Elements
+// built from values (push_back, copies, the initial lists of the tests) are
+// built as usual.
+template <typename T>
+struct UnfilledAllocator : std::allocator<T> {
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+  UnfilledAllocator() = default;
+  template <typename U>
+  UnfilledAllocator(const UnfilledAllocator<U>&) noexcept {}
+  // The allocation holds the elements already (they are plain bytes); a
+  // growth by `resize` writes none of them.
+  template <typename U>
+  void construct(U*) noexcept {}
+  template <typename U, typename... Args>
+  void construct(U* at, Args&&... args) {
+    ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+  }
+  friend bool operator==(const UnfilledAllocator&, const UnfilledAllocator&) { return true; }
+};
+
+template <typename T>
+using MeshArray = std::vector<T, UnfilledAllocator<T>>;
+
 constexpr int kHoldSlots = 4;
 
 struct ModelState {
   // The current object as deformed and shown: what is drawn, held, saved and
   // handed back. Its size is the vertex count; 0 means no model.
-  std::vector<MeshVertex> vertices;
+  MeshArray<MeshVertex> vertices;
   // The undeformed source every deformation reads.
-  std::vector<MeshVertex> baseVertices;
-  std::vector<MeshPolygon> polygons;
+  MeshArray<MeshVertex> baseVertices;
+  MeshArray<MeshPolygon> polygons;
   // Projected pixel positions, one per vertex, filled by the view.
-  std::vector<ScreenPoint> screenPoints;
+  MeshArray<ScreenPoint> screenPoints;
 
   int16_t objectCount = 0;
   std::vector<ObjectName> objectNames;  // all objects of the file, in file order
@@ -65,8 +94,8 @@ struct ModelState {
   std::vector<int32_t> objectOrder;     // object list position -> object number
 
   // The HOLD ring's mesh copies; an empty vertex array is an empty entry.
-  std::array<std::vector<MeshVertex>, kHoldSlots> holdVertices;
-  std::array<std::vector<MeshPolygon>, kHoldSlots> holdPolygons;
+  std::array<MeshArray<MeshVertex>, kHoldSlots> holdVertices;
+  std::array<MeshArray<MeshPolygon>, kHoldSlots> holdPolygons;
 
   int32_t vertexCount() const { return static_cast<int32_t>(vertices.size()); }
   int32_t polygonCount() const { return static_cast<int32_t>(polygons.size()); }
