@@ -2,11 +2,14 @@
 // The deformer's window on the offscreen platform or an X server, with a temp folder and a
 // model-data folder of its own, and models handed over as the modeler does.
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -20,7 +23,10 @@
 
 #include "model_files.h"
 #include "morvane/deform.h"
+#include "morvane/wireframe.h"
 #include "platform/cursor.h"
+#include "platform/imagecontrol.h"
+#include "platform/pagecontrol.h"
 #include "platform/scrollbar.h"
 #include "testing/desktop.h"
 #include "testing/scroll.h"
@@ -148,3 +154,39 @@ class MainWindow : public ::testing::Test {
   std::unique_ptr<morvane::TMainForm> form;
 };
 
+// The window with the stand-in's sample loaded, and the clicks and pixel
+// checks of the deformation and view controls.
+class Controls : public MainWindow {
+ protected:
+  // After a FETCH: its re-import of the working file has run.
+  void WaitReimport() { ASSERT_TRUE(window_driver::WaitFor([&] { return !Exists("Mvout.tmp") && Idle(); })); }
+
+  void ClickTab(QWidget* page) {
+    QTabBar* tabs = form->WorkPageControl->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(form->WorkPageControl->indexOf(page)).center());
+    ASSERT_EQ(form->WorkPageControl->ActivePage(), page);
+  }
+  void ClickBox(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); }
+  void ClickButton(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+  // The view image holds exactly what DrawPreview draws of the window's
+  // model with its camera now.
+  void ExpectViewShowsTheModel() {
+    const platform::Canvas& shown = form->ObjectImage->Canvas();
+    platform::Canvas expected(shown.Width(), shown.Height());
+    expected.SetFont(shown.Font());
+    shared::ModelState model = Model();
+    morvane::DrawPreview(expected, model, form->Doc().extents, form->Doc().camera);
+    int differ = 0;
+    for (int y = 0; y < shown.Height(); ++y)
+      for (int x = 0; x < shown.Width(); ++x) differ += shown.Pixel(x, y) != expected.Pixel(x, y);
+    EXPECT_EQ(differ, 0);
+  }
+  int CountPixels(platform::TColor colour, QRect area) const {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x)
+        count += form->ObjectImage->Canvas().Pixel(x, y) == colour;
+    return count;
+  }
+};
