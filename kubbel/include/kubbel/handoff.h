@@ -31,7 +31,6 @@ shared::Status RenameTempFile(const std::string& from, const std::string& to);
 
 // Closes the staging file and renames it to "kvxin.mrg" in its folder; 1 only
 // when both succeed. A staging file whose close failed is deleted: what was
-// written may not have reached it. A staging file whose close failed is deleted: what was
 // written may not have reached it.
 shared::Status CloseAndRenameTempFile(const std::string& stagingPath, platform::File& handle);
 
