@@ -30,13 +30,10 @@ using namespace morvane;
 using platform::MsgResult;
 using platform::ScrollBar;
 using platform::test::Toward;
-using shared::MeshVertex;
 using shared::ModelState;
 using window_driver::ModalScript;
 using window_driver::WaitFor;
 
-constexpr platform::TColor kYellow = 0x00FFFF;
-constexpr platform::TColor kWhite = 0xFFFFFF;
 
 // ---------------------------------------------------------------------------
 // The bars

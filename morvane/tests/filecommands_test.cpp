@@ -44,7 +44,6 @@ using model_files::ReadFile;
 using model_files::WriteFile;
 using platform::MsgResult;
 using window_driver::ModalScript;
-using window_driver::Shown;
 using window_driver::WaitFor;
 
 TEST_F(MainWindow, TransferAnsweredYesHandsTheModelBack) {

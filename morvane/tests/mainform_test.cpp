@@ -38,14 +38,6 @@
 namespace {
 
 using namespace morvane;
-using model_files::Bytes;
-using model_files::CanRead;
-using model_files::ReadFile;
-using model_files::WriteFile;
-using platform::MsgResult;
-using window_driver::ModalScript;
-using window_driver::Shown;
-using window_driver::WaitFor;
 
 // ---------------------------------------------------------------------------
 // The window as it opens

@@ -26,12 +26,7 @@
 namespace {
 
 using namespace morvane;
-using platform::MsgResult;
-using platform::ScrollBar;
 using platform::test::Toward;
-using shared::MeshVertex;
-using shared::ModelState;
-using window_driver::ModalScript;
 using window_driver::WaitFor;
 
 constexpr platform::TColor kYellow = 0x00FFFF;
