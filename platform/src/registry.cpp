@@ -47,6 +47,9 @@ std::optional<RegistryKey> RegistryKey::OpenReadOnly(std::string_view root, std:
   if (in.bad()) return refuse(KeyOpenProblem::kNoStore);
   if (in.gcount() > kMaxStoreBytes) return refuse(KeyOpenProblem::kTooLarge);
   text.resize(static_cast<size_t>(in.gcount()));
+  // Editors on other systems start a UTF-8 file with a byte-order mark.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.starts_with(kByteOrderMark)) text.erase(0, kByteOrderMark.size());
 
   const std::string wanted = Lower(std::string(root) + "\\" + std::string(path));
   RegistryKey key;

@@ -57,6 +57,25 @@ TEST_F(Registry, BlanksAroundNamesAndValuesAndEmptyValues) {
   }
 }
 
+// A store as editors save it: line ends of either kind, a byte-order mark,
+// the key's name in any case.
+TEST_F(Registry, StoresAsEditorsSaveThem) {
+  const char* const stores[] = {
+      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quendrix\\Brimlow\\path]\ntemp=/x/\n",
+      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quendrix\\Brimlow\\path]\r\ntemp=/x/\r\n",
+      "\xEF\xBB\xBF[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quendrix\\Brimlow\\path]\ntemp=/x/",
+      "\xEF\xBB\xBF[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quendrix\\Brimlow\\path]\r\ntemp=/x/\r\n",
+      "[hkey_local_machine\\software\\quendrix\\brimlow\\PATH]\r\nTEMP=/x/\r\n",
+  };
+  for (const char* text : stores) {
+    SCOPED_TRACE(text);
+    Store(text);
+    auto key = platform::RegistryKey::OpenReadOnly(kRoot, kPath);
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->ReadString("temp"), "/x/");
+  }
+}
+
 TEST_F(Registry, KeyDoesNotOpenWithoutStoreOrSection) {
   platform::KeyOpenProblem problem{};
   EXPECT_FALSE(platform::RegistryKey::OpenReadOnly(kRoot, kPath, &problem));
