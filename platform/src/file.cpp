@@ -60,6 +60,25 @@ bool NotHeldExclusively(const std::string& path) {
   return free;
 }
 
+// Copies and the clean-up of what they leave meet in the target's folder,
+// whose lock orders them: a copy holds the folder shared from before its
+// staging file has a name until it holds that file, and the clean-up holds it
+// exclusively while it looks. So the clean-up never finds a copy's file in
+// the moment before its lock, and never holds one when a copy takes its lock.
+// The lock goes when the folder's descriptor is closed.
+bool HoldFolder(int folder, int operation) {
+  if (folder < 0) return false;
+  int result;
+  do {
+    result = ::flock(folder, operation);
+  } while (result != 0 && errno == EINTR);
+  return result == 0;
+}
+
+int OpenFolder(const std::string& folder) {
+  return ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
 bool Exists(const std::string& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0;
@@ -232,15 +251,19 @@ bool CopyFileReplace(const std::string& from, const std::string& to) {
   if (!source.OpenExisting(from, kOpenRead)) return false;
   if (!NotHeldExclusively(to)) return false;
 
-  std::string staging = FolderOf(to) + "/" + kCopyPrefix + std::string(kCopyUniqueLength, 'X');
+  const std::string folder = FolderOf(to);
+  std::string staging = folder + "/" + kCopyPrefix + std::string(kCopyUniqueLength, 'X');
   std::vector<char> name(staging.begin(), staging.end());
   name.push_back('\0');
-  int fd = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0) return false;
   File target;
-  if (!target.Adopt(fd, LOCK_SH)) {
-    ::unlink(name.data());
-    return false;
+  {
+    const int folderFd = OpenFolder(folder);
+    HoldFolder(folderFd, LOCK_SH);
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    const bool held = fd >= 0 && target.Adopt(fd, LOCK_SH);
+    if (fd >= 0 && !held) ::unlink(name.data());
+    if (folderFd >= 0) ::close(folderFd);
+    if (!held) return false;
   }
 
   bool ok = true;
@@ -252,20 +275,30 @@ bool CopyFileReplace(const std::string& from, const std::string& to) {
     if (!target.Write(block.data(), static_cast<size_t>(n))) { ok = false; break; }
   }
   struct stat st;
-  if (ok && ::stat(from.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 0777);
+  if (ok && ::stat(from.c_str(), &st) == 0) ::fchmod(target.fd_, st.st_mode & 0777);
+  // The staging file stays held until it has the target's name: a second
+  // descriptor of the same open file keeps the lock while the first is
+  // closed, which reports the errors of a delayed write.
+  const int keep = ::fcntl(target.fd_, F_DUPFD_CLOEXEC, 0);
+  ok = keep >= 0 && ok;
   ok = target.Close() && ok;
   source.Close();
-  if (ok && ::rename(name.data(), to.c_str()) == 0) return true;
-  ::unlink(name.data());
-  return false;
+  ok = ok && ::rename(name.data(), to.c_str()) == 0;
+  if (!ok) ::unlink(name.data());
+  if (keep >= 0) ::close(keep);
+  return ok;
 }
 
 int RemoveStaleCopies(const std::string& folder) {
-  const int folderFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int folderFd = OpenFolder(folder);
   if (folderFd < 0) return 0;
   DIR* entries = ::fdopendir(folderFd);
   if (!entries) {
     ::close(folderFd);
+    return 0;
+  }
+  if (!HoldFolder(folderFd, LOCK_EX)) {
+    ::closedir(entries);
     return 0;
   }
   int removed = 0;

@@ -7,11 +7,13 @@
 
 #include <sys/resource.h>
 
+#include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "testing/temp_dir.h"
@@ -225,6 +227,28 @@ TEST(File, StaleCopiesAreRemovedAndNothingElse) {
   EXPECT_EQ(platform::RemoveStaleCopies(""), 1);
   std::filesystem::current_path(previous);
   EXPECT_EQ(platform::RemoveStaleCopies(dir / "missing"), 0);
+}
+
+// The clean-up at a program's start may meet a copy that another program is
+// making: the copy's staging file is held from the moment it has a name until
+// it has the target's, and the clean-up's look never makes the copy's hold
+// fail, however the two interleave.
+TEST(File, CopiesMadeWhileTheCleanUpRunsAllSucceed) {
+  TempDir dir;
+  TempDir::Write(dir / "source", "a model");
+  std::atomic<bool> copying{true};
+  std::atomic<int> removed{0};
+  std::thread cleanUp([&] {
+    while (copying) removed += platform::RemoveStaleCopies(dir.Folder());
+  });
+  int failed = 0;
+  for (int i = 0; i < 5000; ++i) failed += !platform::CopyFileReplace(dir / "source", dir / "kvxout.tmp");
+  copying = false;
+  cleanUp.join();
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(removed, 0);
+  EXPECT_EQ(TempDir::Read(dir / "kvxout.tmp"), "a model");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Folder()), {}), 2);
 }
 
 TEST(File, ExclusiveHoldShutsOutEveryOtherUseInThisProcess) {

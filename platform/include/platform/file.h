@@ -102,12 +102,14 @@ bool RenameReplace(const std::string& from, const std::string& to);
 // Copies `from` to `to`, replacing `to`. The copy is written beside `to` under
 // another name (".copy-" and six letters or digits) and renamed into place,
 // so no reader sees half a file and a failed copy leaves `to` as it was.
-// Copying a file onto itself keeps it.
+// The staging file is held (shared) from the moment it has a name until it
+// has the target's. Copying a file onto itself keeps it.
 bool CopyFileReplace(const std::string& from, const std::string& to);
 
 // Removes what copies cut short (by a kill, a crash) left in `folder` (""
 // is the current folder): regular files of this user named as the copies'
-// staging files, that no copy is writing any more. Nothing else is touched.
+// staging files, that no copy is writing any more. Nothing else is touched,
+// and a copy made meanwhile, in this process or another, never fails for it.
 // Returns how many went.
 int RemoveStaleCopies(const std::string& folder);
 
