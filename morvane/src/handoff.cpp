@@ -41,14 +41,17 @@ bool LookUpTempFolder(const HandoffContext& context, std::string& folder) {
 
 // The patch-writers need a loaded model and the working file that model was
 // read from, held by this process: a handle that some earlier path closed
-// must never be written through. When the working handle is not held, the
-// working files are locked once more; failing that, the write-failure box.
+// must never be written through. A current object without vertices is a
+// model like any other: its patch writes nothing. When the working handle is
+// not held, the working files are locked once more; failing that, the
+// write-failure box.
 bool WorkingFileReady(HandoffContext& context, const Message& writeFailed) {
-  if (context.model.vertexCount() > 0 && !context.lock.working.IsOpen()) {
+  const bool loaded = context.model.objectCount > 0;
+  if (loaded && !context.lock.working.IsOpen()) {
     shared::UnlockTempFiles(context.lock);
     shared::LockTempFiles(context.lock, context.languageId);
   }
-  if (context.model.vertexCount() > 0 && context.lock.working.IsOpen()) return true;
+  if (loaded && context.lock.working.IsOpen()) return true;
   Show(context, writeFailed);
   return false;
 }

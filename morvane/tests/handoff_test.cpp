@@ -279,6 +279,43 @@ TEST_F(Handoff, TransferAndReloadNeedALoadedModelAndTheWorkingFile) {
   EXPECT_EQ(model.currentObject, 0);
 }
 
+// An object without vertices is a current object like any other, whether
+// the modeler hands it over or a change of object reaches it: the model goes
+// back to the modeler, is saved and is left for another object, and what was
+// done to the other objects goes with it.
+TEST_F(Handoff, AnObjectWithoutVerticesIsHandedOnLikeAnyOther) {
+  for (const bool v91 : {false, true}) {
+    SCOPED_TRACE(v91 ? "v91" : "v81");
+    const auto modelWith = [v91](int16_t current) {
+      return v91 ? model_files::ModelV91(current, model_files::EmptyAndTri())
+                 : model_files::ModelV81(current, model_files::EmptyAndTri());
+    };
+    HandoffContext context = Context();
+    Imported(modelWith(0));
+    EXPECT_EQ(CountsText(model), "nothing  F:0 V:0");
+    EXPECT_EQ(TransferToModeler(context), kSuccess);
+    EXPECT_EQ(ReadFile(In("kvxin.lod")), modelWith(0));
+    shared::LockTempFiles(lock, 1033);  // as File > Transfer does after it
+    EXPECT_EQ(SaveModelFile(context, dir / "saved.kvx"), kSuccess);
+    EXPECT_EQ(ReadFile(dir / "saved.kvx"), modelWith(0));
+
+    EXPECT_EQ(ReloadWithObject(context, 1), kSuccess);
+    ASSERT_EQ(Poll(1), kSuccess);
+    EXPECT_EQ(CountsText(model), "tri  F:1 V:3");
+    model.vertices[1].x = 7;  // deformed
+    EXPECT_EQ(ReloadWithObject(context, 0), kSuccess);
+    ASSERT_EQ(Poll(1), kSuccess);
+    EXPECT_EQ(CountsText(model), "nothing  F:0 V:0");
+    EXPECT_EQ(ReloadWithObject(context, 1), kSuccess);
+    ASSERT_EQ(Poll(1), kSuccess);
+    EXPECT_EQ(model.vertices[1].x, 7);
+    EXPECT_EQ(TransferToModeler(context), kSuccess);
+    EXPECT_EQ(ReadBack(In("kvxin.lod")).vertices, model.vertices);
+    EXPECT_EQ(boxes, std::vector<std::string>{});
+    shared::UnlockTempFiles(lock);
+  }
+}
+
 // A patch that cannot be written (a full disk) is reported, and nothing is
 // handed to the modeler.
 TEST_F(Handoff, AFailedTransferPatchShowsTheWriteFailure) {

@@ -1,7 +1,8 @@
 #pragma once
 // Model files for the deformer's tests, written with the shared writers: a
 // two-object model ("tri", a triangle, and "pyramid", five vertices and six
-// triangles) in either variant, with a chosen current object.
+// triangles), or other objects, in either variant, with a chosen current
+// object.
 
 #include <cstdint>
 #include <fstream>
@@ -33,15 +34,16 @@ inline std::vector<Mesh> TwoObjects() {
            {0xC001, 0xC001, 0xE001, 0xE001, 0xE001, 0xE001}}};
 }
 
-inline Bytes ModelV81(int16_t currentObject = 0) {
-  const std::vector<Mesh> meshes = TwoObjects();
+// "nothing", an object without vertices, and "tri".
+inline std::vector<Mesh> EmptyAndTri() { return {{"nothing", {}, {}, {}}, TwoObjects()[0]}; }
+
+inline Bytes ModelV81(int16_t currentObject = 0, const std::vector<Mesh>& meshes = TwoObjects()) {
   std::vector<shared::ModelObjectV81> objects;
   for (const Mesh& mesh : meshes) objects.push_back({mesh.name, mesh.positions, mesh.triangles, mesh.flags});
   return shared::MakeModelImageV81(objects, currentObject);
 }
 
-inline Bytes ModelV91(int16_t currentObject = 0) {
-  const std::vector<Mesh> meshes = TwoObjects();
+inline Bytes ModelV91(int16_t currentObject = 0, const std::vector<Mesh>& meshes = TwoObjects()) {
   // Spans into these stay valid while the image is made.
   std::vector<std::vector<float>> floats, vertexNormals, faceNormals;
   std::vector<shared::ModelObjectV91> objects;

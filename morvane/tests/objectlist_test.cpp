@@ -225,4 +225,29 @@ TEST_F(ObjectList, AFailedChangeKeepsTheObject) {
   EXPECT_EQ(Settings().GetTwistAngle(kAppliedSettings, kAxisX, 0), 45);
 }
 
+// An object without vertices may be current: the deformer goes on from it
+// to another object, and what was done to that one is handed back.
+TEST_F(ObjectList, AnObjectWithoutVerticesIsNoDeadEnd) {
+  Open();
+  Import(model_files::ModelV81(1, model_files::EmptyAndTri()), "tri  F:1 V:3");
+  ScrollTo(form->TwisterScrollBar, 45);
+  const Vertices twisted = Model().vertices;
+  ASSERT_NE(twisted, Model().baseVertices);
+  ChangeObject([](TObjectForm& dialog) { DoubleClickItem(dialog, 0); });
+  WaitForObject("nothing  F:0 V:0");
+  ChangeObject([](TObjectForm& dialog) { DoubleClickItem(dialog, 1); });
+  WaitForObject("tri  F:1 V:3");
+  EXPECT_EQ(Model().baseVertices, twisted);
+
+  ModalScript transfer({ModalScript::Press(MsgResult::Yes)});
+  Click(form->FileMenu, form->TransferItem);
+  EXPECT_EQ(transfer.Windows().size(), 1u);  // the question, and no error
+  platform::File lod;
+  ASSERT_TRUE(lod.OpenExisting(In("kvxin.lod"), platform::kOpenRead));
+  shared::ModelState handedBack;
+  ASSERT_EQ(shared::ReadModel(lod, handedBack), shared::kSuccess);
+  EXPECT_EQ(handedBack.currentObject, 1);
+  EXPECT_EQ(handedBack.vertices, twisted);
+}
+
 }  // namespace

@@ -79,7 +79,8 @@ constexpr int kHoldSlots = 4;
 
 struct ModelState {
   // The current object as deformed and shown: what is drawn, held, saved and
-  // handed back. Its size is the vertex count; 0 means no model.
+  // handed back. Its size is the vertex count, which may be 0: an object
+  // without vertices is a current object like any other.
   MeshArray<MeshVertex> vertices;
   // The undeformed source every deformation reads.
   MeshArray<MeshVertex> baseVertices;
@@ -87,7 +88,7 @@ struct ModelState {
   // Projected pixel positions, one per vertex, filled by the view.
   MeshArray<ScreenPoint> screenPoints;
 
-  int16_t objectCount = 0;
+  int16_t objectCount = 0;  // 0 while no model is loaded
   std::vector<ObjectName> objectNames;  // all objects of the file, in file order
   int16_t currentObject = 0;            // 0-based number of the object read
   int16_t ModelVariant = 0;             // kVariantV81 or kVariantV91
