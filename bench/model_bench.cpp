@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "morvane/handoff.h"
@@ -145,7 +146,8 @@ void BM_ImportModel(benchmark::State& state) {
   morvane::ViewCamera camera;
   platform::Canvas canvas(morvane::kObjectImageWidth, morvane::kObjectImageHeight);
   for (auto _ : state) {
-    if (morvane::ImportModel(context, morvane::kInputFromModeler) != shared::kSuccess) {
+    std::optional<morvane::FailedImport> failed;
+    if (morvane::ImportModel(context, morvane::kInputFromModeler, failed) != shared::kSuccess) {
       state.SkipWithError("the import failed");
       break;
     }

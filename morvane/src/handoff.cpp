@@ -1,5 +1,7 @@
 #include "morvane/handoff.h"
 
+#include <algorithm>
+
 #include "platform/file.h"
 #include "platform/filestamp.h"
 #include "shared/modelpatch.h"
@@ -100,12 +102,40 @@ const char* InputFileName(int16_t which) {
   return which == kInputFromModeler ? shared::kModelerOutputFile : shared::kReimportFile;
 }
 
+// Records a failed import of `which` as it leaves the temp folder, then shows
+// `box` unless a try of the same unchanged input showed it already.
+Status FailImport(HandoffContext& context, int16_t which, std::optional<FailedImport>& failed,
+                  const Message* box) {
+  const PendingInputState state = StateOfPendingInput(which);
+  // The poll forgets a failure once its input or the folder changes: one
+  // still here failed on this very input.
+  const bool retried = failed.has_value();
+  const auto wait = retried ? std::min(failed->wait * 2, kLongestRetryWait) : kFirstRetryWait;
+  if (box && !(retried && failed->shownBox == box)) Show(context, *box);
+  failed = FailedImport{which, state, box, std::chrono::steady_clock::now() + wait, wait};
+  return kFailure;
+}
+
 }  // namespace
 
-Status ImportModel(HandoffContext& context, int16_t which) {
+PendingInputState StateOfPendingInput(int16_t which) {
+  std::string folder;
+  if (shared::ReadModelerFolder(folder, shared::kTempFolder) != kSuccess) return {};
+  return {platform::StampOf(folder.empty() ? "." : folder),
+          platform::StampOf(TempFilePath(folder, InputFileName(which)))};
+}
+
+bool ImportDue(std::optional<FailedImport>& failed, int16_t which,
+               std::chrono::steady_clock::time_point now) {
+  if (failed && (failed->which != which || failed->state != StateOfPendingInput(which))) failed.reset();
+  return !failed || now >= failed->nextTry;
+}
+
+Status ImportModel(HandoffContext& context, int16_t which, std::optional<FailedImport>& failed) {
   Call(context.window.restartPolling);
   std::string folder;
-  if (!LookUpTempFolder(context, folder)) return kFailure;
+  if (shared::ReadModelerFolder(folder, shared::kTempFolder) != kSuccess)
+    return FailImport(context, which, failed, &shared::kRegistryFailed);
   const bool fromModeler = which == kInputFromModeler;
   // A new model replaces the working file whatever becomes of it; a
   // re-import that cannot be read must leave it, the model's last copy.
@@ -113,7 +143,8 @@ Status ImportModel(HandoffContext& context, int16_t which) {
 
   const std::string input = TempFilePath(folder, InputFileName(which));
   platform::File file;
-  if (shared::OpenTempFile(input, file, platform::kOpenRead) != kSuccess) return kFailure;
+  if (shared::OpenTempFile(input, file, platform::kOpenRead) != kSuccess)
+    return FailImport(context, which, failed, nullptr);
 
   // The input becomes the working file that Transfer patches in place: a
   // link, or a file with another name elsewhere, would have it patch a file
@@ -127,21 +158,20 @@ Status ImportModel(HandoffContext& context, int16_t which) {
     Call(context.window.setStatusText, std::string());
     shared::DeleteTempFile(input);
     Call(context.window.clearView);
-    return kFailure;
+    return FailImport(context, which, failed, nullptr);
   }
-  if (shared::CloseTempFile(file) != kSuccess) {
-    Show(context, kCloseFailed);
+  // A failure from here on shows its box (recorded first) and leaves no
+  // half-loaded model.
+  const auto abandon = [&](const Message& box) {
+    FailImport(context, which, failed, &box);
     return AbandonImport(context);
-  }
-  if (fromModeler && shared::CopyTempFile(input, TempFilePath(folder, shared::kBackupFile)) != kSuccess) {
-    Show(context, kCopyFailed);
-    return AbandonImport(context);
-  }
+  };
+  if (shared::CloseTempFile(file) != kSuccess) return abandon(kCloseFailed);
+  if (fromModeler && shared::CopyTempFile(input, TempFilePath(folder, shared::kBackupFile)) != kSuccess)
+    return abandon(kCopyFailed);
   if (!fromModeler) shared::DeleteTempFile(TempFilePath(folder, shared::kWorkingFile));
-  if (shared::RenameTempFile(input, TempFilePath(folder, shared::kWorkingFile)) != kSuccess) {
-    Show(context, kRenameFailed);
-    return AbandonImport(context);
-  }
+  if (shared::RenameTempFile(input, TempFilePath(folder, shared::kWorkingFile)) != kSuccess)
+    return abandon(kRenameFailed);
   if (fromModeler) {
     Call(context.window.resetDeformControls);
     // A re-import queued for the model this one replaces would bring the
@@ -149,17 +179,11 @@ Status ImportModel(HandoffContext& context, int16_t which) {
     shared::DeleteTempFile(TempFilePath(folder, shared::kReimportFile));
   }
 
+  failed.reset();
   shared::MakeBaseVertices(context.model);
   shared::LockTempFiles(context.lock, context.languageId);
   ShowCounts(context);
   return kSuccess;
-}
-
-PendingInputState StateOfPendingInput(int16_t which) {
-  std::string folder;
-  if (shared::ReadModelerFolder(folder, shared::kTempFolder) != kSuccess) return {};
-  return {platform::StampOf(folder.empty() ? "." : folder),
-          platform::StampOf(TempFilePath(folder, InputFileName(which)))};
 }
 
 Status TransferToModeler(HandoffContext& context) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,10 +52,13 @@ class Handoff : public ::testing::Test {
   }
 
   HandoffContext Context() { return {model, lock, 1033, window}; }
-  // The import of the input a poll would find now.
+  // The import of the input a poll would find now, tried even where the
+  // poll would wait for the next try.
   shared::Status Import() {
     HandoffContext context = Context();
-    return ImportModel(context, shared::CheckPendingInput());
+    const int16_t which = shared::CheckPendingInput();
+    ImportDue(failed, which, std::chrono::steady_clock::now());
+    return ImportModel(context, which, failed);
   }
   // The poll's part of an import: the working files unlocked and the mesh
   // released, as the timer does before the import.
@@ -86,6 +91,7 @@ class Handoff : public ::testing::Test {
   shared::ModelState model;
   shared::TempFileLock lock;
   WindowEffects window;
+  std::optional<FailedImport> failed;
   std::vector<std::string> boxes, status;
   int restarts = 0, clears = 0, resets = 0;
 };
@@ -216,10 +222,51 @@ TEST_F(Handoff, AnImportFailingAfterTheReadReleasesTheMesh) {
   }
 }
 
+// An input whose import failed is tried again, quietly, while neither it nor
+// the folder changes: a try that fails the same way shows no box, one that
+// fails another way does, and the waits between the tries grow to the
+// longest. A change of the input makes it new again.
+TEST_F(Handoff, TriesOfAnUnchangedInputStayQuietUnlessTheyFailAnotherWay) {
+  using std::chrono::milliseconds;
+  std::filesystem::create_directory(In("Mvbkup.tmp"));  // no backup can be made
+  WriteFile(In("kvxout.tmp"), model_files::ModelV81());
+  HandoffContext context = Context();
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(ImportDue(failed, kInputFromModeler, start));
+  std::vector<milliseconds> waits;
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(ImportModel(context, kInputFromModeler, failed), kFailure);
+    ASSERT_TRUE(failed);
+    waits.push_back(failed->wait);
+    EXPECT_FALSE(ImportDue(failed, kInputFromModeler, failed->nextTry - milliseconds(1)));
+    EXPECT_TRUE(ImportDue(failed, kInputFromModeler, failed->nextTry));
+  }
+  EXPECT_EQ(waits, (std::vector<milliseconds>{milliseconds(2000), milliseconds(4000), milliseconds(8000),
+                                              milliseconds(10000), milliseconds(10000)}));
+  EXPECT_EQ(boxes, std::vector<std::string>{kCopyFailed});
+
+  // The same input failing at another step.
+  std::filesystem::remove(In("Mvbkup.tmp"));
+  std::filesystem::create_directory(In("Morvane.tmp"));
+  EXPECT_EQ(ImportModel(context, kInputFromModeler, failed), kFailure);
+  EXPECT_EQ(boxes, (std::vector<std::string>{kCopyFailed, "Temporary file didn't be renamed."}));
+
+  // The modeler writes the input again: it is new, and its failure says so.
+  WriteFile(In("kvxout.tmp"), model_files::ModelV81(1));
+  EXPECT_TRUE(ImportDue(failed, kInputFromModeler, start));
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(ImportModel(context, kInputFromModeler, failed), kFailure);
+  EXPECT_EQ(boxes.size(), 3u);
+
+  std::filesystem::remove(In("Morvane.tmp"));
+  EXPECT_EQ(ImportModel(context, kInputFromModeler, failed), kSuccess);
+  EXPECT_FALSE(failed);
+}
+
 TEST_F(Handoff, WithoutTheSettingsStoreEveryOperationShowsTheRegistryBox) {
   std::filesystem::remove(store.Path());
   HandoffContext context = Context();
-  EXPECT_EQ(ImportModel(context, kInputFromModeler), kFailure);
+  EXPECT_EQ(ImportModel(context, kInputFromModeler, failed), kFailure);
   EXPECT_EQ(TransferToModeler(context), kFailure);
   EXPECT_EQ(LoadModelFile(context, dir / "m.kvx"), kFailure);
   EXPECT_EQ(ReloadWithObject(context, 1), kFailure);

@@ -224,7 +224,7 @@ TEST_F(MainWindow, AnImportFailingOnAFullDiskSaysSoOncePerFailure) {
   ModalScript script({ModalScript::Press(MsgResult::Ok), ModalScript::Press(MsgResult::Ok)});
   std::filesystem::rename(waiting, In("kvxout.tmp"));
   ASSERT_TRUE(WaitFor([&] { return script.Windows().size() == 1; }));
-  QTest::qWait(1000);  // four more polls
+  QTest::qWait(2500);  // ten more polls, and a quiet try that fails again
   EXPECT_EQ(script.Windows(), std::vector<Shown>{failed});
   EXPECT_TRUE(Exists("kvxout.tmp"));
   EXPECT_TRUE(Idle());
@@ -242,6 +242,47 @@ TEST_F(MainWindow, AnImportFailingOnAFullDiskSaysSoOncePerFailure) {
   std::filesystem::remove(In("other.tmp"));
   ASSERT_TRUE(WaitFor([&] { return form->StatusText->text() == "tri  F:1 V:3"; }));
   EXPECT_EQ(script.Windows().size(), 2u);
+}
+
+// What made an import fail can pass without a change in the temp folder (a
+// full disk gets room elsewhere): the waiting model comes in at a quiet try,
+// with no second box.
+TEST_F(MainWindow, AnImportBlockedByAFullDiskComesInOnceThereIsRoom) {
+  Open();
+  const std::string waiting = dir / "waiting.kvx";
+  WriteFile(waiting, model_files::ModelV81());
+  std::optional<FileSizeLimit> full;
+  full.emplace(100);
+  ModalScript script({ModalScript::Press(MsgResult::Ok)});
+  std::filesystem::rename(waiting, In("kvxout.tmp"));
+  ASSERT_TRUE(WaitFor([&] { return script.Done(); }));
+  full.reset();
+  EXPECT_TRUE(WaitFor([&] { return form->StatusText->text() == "tri  F:1 V:3"; },
+                      kFirstRetryWait.count() + 3000));
+  EXPECT_EQ(script.Windows().size(), 1u);
+  EXPECT_FALSE(form->Doc().failedImport);
+}
+
+// A model handed over while an import's box is open is new to the next poll:
+// the failure is recorded as the import left the folder, before its box.
+TEST_F(MainWindow, AModelHandedOverWhileAnImportsBoxIsOpenComesInAtTheNextPoll) {
+  Open();
+  const std::string waiting = dir / "waiting.kvx";
+  WriteFile(waiting, model_files::ModelV81());
+  std::optional<FileSizeLimit> full;
+  full.emplace(100);
+  ModalScript script({ModalScript::Press(MsgResult::Ok, [&] {
+    full.reset();  // room again, and the modeler hands a new model over
+    WriteFile(waiting, model_files::ModelV81(1));
+    std::filesystem::rename(waiting, In("kvxout.tmp"));
+  })});
+  std::filesystem::rename(waiting, In("kvxout.tmp"));
+  ASSERT_TRUE(WaitFor([&] { return script.Done(); }));
+  // The poll after OK prepares its import at once, with no wait for a try.
+  form->FileDemonTimer();
+  EXPECT_TRUE(form->TmpTimer->isActive());
+  ASSERT_TRUE(WaitFor([&] { return form->StatusText->text() == "pyramid  F:6 V:5"; }));
+  EXPECT_EQ(script.Windows().size(), 1u);
 }
 
 }  // namespace

@@ -93,9 +93,9 @@ struct Document {
   // The input the last poll found and prepared the import for
   // (kInputFromModeler or kInputReimport); the import takes that one.
   int16_t pendingInput = kInputFromModeler;
-  // The temp folder and the input as the last failed import left them; the
-  // poll passes that input over until one of them changes.
-  std::optional<PendingInputState> failedImport;
+  // The last failed import, while its input and the temp folder stay as it
+  // left them: the poll tries that input again only now and then.
+  std::optional<FailedImport> failedImport;
 };
 
 // Model names are stored as bytes in the modeler's code page (Shift-JIS);

@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <chrono>
+
 #include "morvane/deform.h"
 #include "platform/cursor.h"
 #include "platform/modaltimer.h"
@@ -24,8 +26,8 @@ void TMainForm::FileDemonTimer() {
   if (platform::DeferWhileModal(*FileDemon)) return;
   const int16_t which = shared::CheckPendingInput();
   // An input whose import failed, in a folder that has not changed since,
-  // would fail again: it counts as nothing new.
-  if (which < 0 || (doc_.failedImport && *doc_.failedImport == StateOfPendingInput(which))) {
+  // is tried again only now and then.
+  if (which < 0 || !ImportDue(doc_.failedImport, which, std::chrono::steady_clock::now())) {
     EndBusy();
     return;
   }
@@ -51,15 +53,13 @@ void TMainForm::TmpTimerTimer() {
   HandoffContext context = Handoff();
   // The input the poll found, even if another has arrived since: the poll
   // released the mesh and the HOLD snapshots for that one.
-  if (ImportModel(context, doc_.pendingInput) != shared::kSuccess) {
-    doc_.failedImport = StateOfPendingInput(doc_.pendingInput);
+  if (ImportModel(context, doc_.pendingInput, doc_.failedImport) != shared::kSuccess) {
     EndBusy();
     EnableModelCommands(false);
     HoldButton->setEnabled(false);
     FetchButton->setEnabled(false);
     return;
   }
-  doc_.failedImport.reset();
   platform::SetScreenCursor(platform::crAppStart);
   TmpTimer->stop();
   EnableModelCommands(true);

@@ -14,8 +14,10 @@
 // of the working file with another current object; "kvxin.lod" goes back to
 // the modeler.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -51,6 +53,41 @@ struct HandoffContext {
 constexpr int16_t kInputFromModeler = 0;  // "kvxout.tmp"
 constexpr int16_t kInputReimport = 1;     // "Mvout.tmp"
 
+// The temp folder and one waiting input as they are now.
+struct PendingInputState {
+  platform::PathStamp folder;
+  platform::PathStamp input;
+  friend bool operator==(const PendingInputState&, const PendingInputState&) = default;
+};
+PendingInputState StateOfPendingInput(int16_t which);
+
+// The last failed import of an input, kept while neither the input nor the
+// temp folder changes. Tried again at once, it would mostly fail the same
+// way; but what made it fail can pass without a change in the folder (a full
+// disk that gets room elsewhere, a folder mounted again), so the poll tries
+// it again now and then, quietly: such a try shows a box only when it fails
+// another way.
+struct FailedImport {
+  int16_t which = kInputFromModeler;
+  // As the failing import left them, before its box opened: whatever arrives
+  // while the box is open is new to the next poll.
+  PendingInputState state;
+  const shared::Text* shownBox = nullptr;  // the failure's box; none for a quiet one
+  std::chrono::steady_clock::time_point nextTry;
+  std::chrono::milliseconds wait{};  // the last wait before a try, growing
+};
+
+// The waits between the tries of an unchanged input: 2 s, twice as long
+// after every try that fails, 10 s at the longest.
+inline constexpr std::chrono::milliseconds kFirstRetryWait{2000};
+inline constexpr std::chrono::milliseconds kLongestRetryWait{10000};
+
+// Whether the poll should import `which` at `now`: yes when no import of it
+// failed, or the input or the folder has changed since (the failure is
+// forgotten then), or the next try of the unchanged input is due.
+bool ImportDue(std::optional<FailedImport>& failed, int16_t which,
+               std::chrono::steady_clock::time_point now);
+
 // Imports the input the poll found (`which`, kInputFromModeler or
 // kInputReimport; the poll has already released the mesh for it): reads its
 // current object, keeps a backup of input from the modeler, makes it the
@@ -59,17 +96,11 @@ constexpr int16_t kInputReimport = 1;     // "Mvout.tmp"
 // view are cleared. A failure after the read releases the mesh again. The
 // working file is the model's other copy while a re-import waits: it is
 // replaced only once the re-import has been read.
-shared::Status ImportModel(HandoffContext& context, int16_t which);
-
-// The temp folder and one waiting input as they are now. An import that
-// failed on an input is not tried again while both stay as they were: it
-// would fail, and show its box, the same way.
-struct PendingInputState {
-  platform::PathStamp folder;
-  platform::PathStamp input;
-  friend bool operator==(const PendingInputState&, const PendingInputState&) = default;
-};
-PendingInputState StateOfPendingInput(int16_t which);
+//
+// `failed` is the last failure of this input, as ImportDue left it: a
+// failure is recorded there, and its box is not shown again when the same
+// unchanged input fails the same way; a success clears it.
+shared::Status ImportModel(HandoffContext& context, int16_t which, std::optional<FailedImport>& failed);
 
 // Patches the deformed vertices into the working file and copies it to
 // "kvxin.lod" for the modeler. The working files are left unlocked: the
