@@ -52,12 +52,10 @@ void TMainForm::DivideItemClick() {
   worker_ = std::make_unique<CapBuildWorker>(
       doc_.outline, std::move(raster), doc_.CancelRequested,
       [this, build](int32_t value) {
-        QMetaObject::invokeMethod(this, [this, build, value] { ProgressReport(build, value); },
-                                  Qt::QueuedConnection);
+        buildReports_->Post([this, build, value] { ProgressReport(build, value); });
       },
       [this, build](BuildResult result) {
-        QMetaObject::invokeMethod(this, [this, build, result] { BuildFinished(build, result); },
-                                  Qt::QueuedConnection);
+        buildReports_->Post([this, build, result] { BuildFinished(build, result); });
       },
       beforeBuild_);
 }

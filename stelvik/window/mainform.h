@@ -33,6 +33,7 @@
 #include "platform/canvas.h"
 #include "platform/cursor.h"
 #include "platform/mouse.h"
+#include "platform/queuedcalls.h"
 #include "stelvik/capbuild.h"
 #include "stelvik/drawing.h"
 #include "stelvik/hitmap.h"
@@ -260,6 +261,9 @@ class TMainForm : public QMainWindow {
   Document doc_;
   outline::TempFileHandle tempFile_;
   std::unique_ptr<CapBuildWorker> worker_;
+  // The worker's progress and end, run on the GUI thread; a child of the
+  // window, it goes after the window has waited for the worker.
+  platform::QueuedCalls* buildReports_ = new platform::QueuedCalls(this);
   uint64_t buildNumber_ = 0;  // of the running build; 0 when none runs
   uint64_t lastBuild_ = 0;
   std::function<void()> beforeBuild_;
