@@ -45,6 +45,14 @@ class ObjectList : public MainWindow {
              Idle();
     })) << form->StatusText->text().toStdString();
   }
+  // The model handed back to the modeler, as the reader sees it.
+  shared::ModelState HandedBack() const {
+    shared::ModelState read;
+    platform::File lod;
+    EXPECT_TRUE(lod.OpenExisting(In("kvxin.lod"), platform::kOpenRead));
+    EXPECT_EQ(shared::ReadModel(lod, read), shared::kSuccess);
+    return read;
+  }
   // The next control that Tab reaches.
   static QWidget* NextTabStop(QWidget* from) {
     QWidget* next = from->nextInFocusChain();
@@ -164,10 +172,7 @@ TEST_F(ObjectList, AnotherObjectChosenBecomesCurrent) {
 
   ModalScript transfer({ModalScript::Press(MsgResult::Yes)});
   Click(form->FileMenu, form->TransferItem);
-  platform::File lod;
-  ASSERT_TRUE(lod.OpenExisting(In("kvxin.lod"), platform::kOpenRead));
-  shared::ModelState handedBack;
-  ASSERT_EQ(shared::ReadModel(lod, handedBack), shared::kSuccess);
+  const shared::ModelState handedBack = HandedBack();
   EXPECT_EQ(handedBack.currentObject, 0);
   EXPECT_EQ(handedBack.vertices, twistedB);
 }
@@ -242,10 +247,7 @@ TEST_F(ObjectList, AnObjectWithoutVerticesIsNoDeadEnd) {
   ModalScript transfer({ModalScript::Press(MsgResult::Yes)});
   Click(form->FileMenu, form->TransferItem);
   EXPECT_EQ(transfer.Windows().size(), 1u);  // the question, and no error
-  platform::File lod;
-  ASSERT_TRUE(lod.OpenExisting(In("kvxin.lod"), platform::kOpenRead));
-  shared::ModelState handedBack;
-  ASSERT_EQ(shared::ReadModel(lod, handedBack), shared::kSuccess);
+  const shared::ModelState handedBack = HandedBack();
   EXPECT_EQ(handedBack.currentObject, 1);
   EXPECT_EQ(handedBack.vertices, twisted);
 }
