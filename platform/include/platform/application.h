@@ -7,11 +7,18 @@
 // (UiFont) and Qt's texts in the system's language. The programs set the
 // application's name but never a display name, which a desktop would append
 // to every window title: the boxes' captions stand alone.
+//
+// Run is the programs' event loop. Beside the close of the main window, a
+// signal that asks the program to end (platform/endsignals.h) ends it: the
+// loop and every loop a box or dialog runs end, and the main window is then
+// closed as its close box closes it.
 
 #include <QApplication>
 
 #include <exception>
 #include <functional>
+
+class QSocketNotifier;
 
 namespace platform {
 
@@ -24,6 +31,26 @@ class Application : public QApplication {
   static void ShowException(const std::exception& exception);
 
   bool notify(QObject* receiver, QEvent* event) override;
+
+  // Runs the event loop until the main window has closed, and returns what
+  // exec() returns, 0 for that end.
+  //
+  // While an EndSignals lives, SIGTERM, SIGHUP and SIGINT end the loop as
+  // well, also one that came before: a popup menu open then closes, every box
+  // and dialog open then ends as if cancelled (its exec() returns, so the
+  // handler that opened it goes on to its end; a box shown after that
+  // returns at once), the loop ends with 0, and then the main window is
+  // closed, as the close box closes it. No question is asked on that way,
+  // and the program ends as its File > Exit ends it: what the window's close
+  // and its destructor clean up is cleaned up, then Run returns.
+  int Run(QWidget& mainWindow);
+
+ private:
+  // On the GUI thread, when the end signals' descriptor is readable.
+  void EndSignalArrived();
+
+  QSocketNotifier* endNotifier_ = nullptr;
+  bool endRequested_ = false;
 };
 
 }  // namespace platform
