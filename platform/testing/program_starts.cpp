@@ -5,7 +5,6 @@
 #include <QtTest/QTest>
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -88,8 +87,6 @@ int ExitCodeAfterSignal(QProcess& process, int signal) {
   }
   return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : kCrashed;
 }
-
-const std::vector<int> kEndSignals = {SIGTERM, SIGHUP, SIGINT};
 
 std::vector<int> ExitCodesOnEndSignals(const QString& program, const QString& mutexName) {
   std::vector<int> exitCodes;

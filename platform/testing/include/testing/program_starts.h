@@ -5,6 +5,9 @@
 
 #include <QString>
 
+#include <signal.h>
+
+#include <array>
 #include <vector>
 
 class QProcess;
@@ -20,6 +23,10 @@ struct SimultaneousStarts {
 // moment more, and ends those that still run.
 SimultaneousStarts StartAtTheSameMoment(const QString& program, int count);
 
+// The signals that ask a program to end: SIGTERM (a logout), SIGHUP (the
+// session gone), SIGINT (Ctrl+C).
+inline constexpr std::array<int, 3> kEndSignals = {SIGTERM, SIGHUP, SIGINT};
+
 // What ExitCodeAfterSignal gives for a program that crashed, that the signal
 // killed or that was not running when the signal was due; and for one that had
 // not shown its window or not ended after 10 s (then it is killed).
@@ -34,10 +41,6 @@ void StartWithDefaultEndSignals(QProcess& process);
 // Sends `signal` to the running `process` and returns its exit code once it
 // has ended, the event loop running meanwhile.
 int ExitCodeAfterSignal(QProcess& process, int signal);
-
-// The signals that ask a program to end: SIGTERM (a logout), SIGHUP (the
-// session gone), SIGINT (Ctrl+C).
-extern const std::vector<int> kEndSignals;
 
 // Starts `program` once for each of kEndSignals, as StartAtTheSameMoment
 // starts it but with the end signals at their default action; once its main
