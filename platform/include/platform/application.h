@@ -40,9 +40,11 @@ class Application : public QApplication {
   // and dialog open then ends as if cancelled (its exec() returns, so the
   // handler that opened it goes on to its end; a box shown after that
   // returns at once), the loop ends with 0, and then the main window is
-  // closed, as the close box closes it. No question is asked on that way,
-  // and the program ends as its File > Exit ends it: what the window's close
-  // and its destructor clean up is cleaned up, then Run returns.
+  // closed, as the close box closes it, and Run returns. The program then
+  // ends as its File > Exit ends it: its window's close and destructor clean
+  // up. That close runs after the loop and must ask nothing: a box there
+  // would wait for an answer that a logout never gives (none of the
+  // programs' closes shows one).
   int Run(QWidget& mainWindow);
 
  private:
