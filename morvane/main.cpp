@@ -1,10 +1,12 @@
 // The deformer's start-up: one instance at a time, the application object,
-// the main window and the object list, the message loop.
+// the main window and the object list, the message loop, which a logout's
+// signal ends as File > Exit does (the working files go with the window).
 
 #include <exception>
 #include <memory>
 
 #include "platform/application.h"
+#include "platform/endsignals.h"
 #include "platform/singleinstance.h"
 #include "shared/tempfiles.h"
 #include "window/mainform.h"
@@ -14,6 +16,7 @@ namespace morvane {
 
 // -1 when another instance runs (its window comes to the front), else 0.
 int WinMain(int argc, char** argv) {
+  platform::EndSignals endSignals;
   // Taking the mutex is the test: of two starts at once, one runs.
   platform::SingleInstance instance("MorvaneMutex");
   if (!instance.Claim()) return -1;  // the running one came to the front
@@ -29,7 +32,7 @@ int WinMain(int argc, char** argv) {
     ObjectForm = new TObjectForm(mainForm.get());
     instance.SetMainWindow(mainForm.get());
     mainForm->show();
-    QApplication::exec();
+    application.Run(*mainForm);
   } catch (const std::exception& error) {
     // What escaped the forms' creation or the loop ends the program: the
     // mesh goes first, then the message.

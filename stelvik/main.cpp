@@ -1,5 +1,7 @@
 // The outline extruder's start-up: one instance at a time, the application
-// object, the main window with its progress box, the message loop.
+// object, the main window with its progress box, the message loop, which a
+// logout's signal ends as File > Exit does (a running build cancelled and
+// waited for).
 
 #include <QApplication>
 
@@ -7,6 +9,7 @@
 #include <memory>
 
 #include "platform/application.h"
+#include "platform/endsignals.h"
 #include "platform/singleinstance.h"
 #include "window/mainform.h"
 
@@ -16,6 +19,7 @@ constexpr const char* kTitle = "Stelvik";
 
 // 0, also when another instance runs (its window comes to the front).
 int WinMain(int argc, char** argv) {
+  platform::EndSignals endSignals;
   // Taking the mutex is the test: of two starts at once, one runs.
   platform::SingleInstance instance("StelvikMutex");
   if (!instance.Claim()) return 0;  // the running one came to the front
@@ -36,7 +40,7 @@ int WinMain(int argc, char** argv) {
     mainForm = std::make_unique<TMainForm>();  // with its progress box, hidden
     instance.SetMainWindow(mainForm.get());
     mainForm->show();
-    QApplication::exec();
+    application.Run(*mainForm);
   } catch (const std::exception& error) {
     escaped(error);
   }

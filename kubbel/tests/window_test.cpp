@@ -373,5 +373,11 @@ TEST(KubbelProgram, OfStartsAtTheSameMomentOneRuns) {
   EXPECT_EQ(starts.exitCodes, std::vector<int>(3, 0));
 }
 
+// A logout's SIGTERM, a lost session's SIGHUP and Ctrl+C's SIGINT end the
+// program as File > Exit ends it, with 0.
+TEST(KubbelProgram, AnEndSignalEndsTheProgramWithZero) {
+  EXPECT_EQ(ExitCodesOnEndSignals(KUBBEL_PROGRAM, "KubbelMutex"), std::vector<int>(3, 0));
+}
+
 }  // namespace
 }  // namespace kubbel

@@ -15,6 +15,7 @@
 #include "platform/application.h"
 #include "platform/cursor.h"
 #include "platform/dialogs.h"
+#include "platform/endsignals.h"
 #include "platform/imagecontrol.h"
 #include "platform/language.h"
 #include "platform/scrollbar.h"
@@ -300,6 +301,7 @@ void TMainForm::DrawCornerMeshes(const BoxParameters& params, const PreviewMeasu
 }
 
 int WinMain(int argc, char** argv) {
+  platform::EndSignals endSignals;
   LanguageId = platform::GetSystemDefaultLangID();
   // Taking the mutex is the test: of two starts at once, one runs.
   platform::SingleInstance instance(kMutexName);
@@ -310,7 +312,7 @@ int WinMain(int argc, char** argv) {
     TMainForm form;
     instance.SetMainWindow(&form);
     form.show();
-    app.exec();
+    app.Run(form);
   } catch (const std::exception& e) {
     platform::Application::ShowException(e);
   }

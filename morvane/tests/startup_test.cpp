@@ -7,6 +7,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <string.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -103,6 +106,41 @@ TEST_F(Startup, AStartRemovesCopiesCutShortFromTheTempFolder) {
   Start(first);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !std::filesystem::exists(temp + ".copy-AbC123"); }, 10000));
   for (const std::string& name : others) EXPECT_TRUE(std::filesystem::exists(temp + name)) << name;
+}
+
+// A logout's SIGTERM, a lost session's SIGHUP and Ctrl+C's SIGINT end the
+// program as File > Exit ends it: with 0, and the working files of the model
+// it holds deleted.
+TEST_F(Startup, AnEndSignalEndsTheProgramAndItsWorkingFilesGo) {
+  const std::string working = dir / "temp/Morvane.tmp";
+  const std::string backup = dir / "temp/Mvbkup.tmp";
+  for (const int signal : kEndSignals) {
+    SCOPED_TRACE(::strsignal(signal));
+    QProcess program;
+    StartWithDefaultEndSignals(program);
+    Start(program);
+    model_files::WriteFile(dir / "temp/kvxout.tmp", model_files::ModelV81());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return std::filesystem::exists(working) && std::filesystem::exists(backup); }, 10000));
+    EXPECT_EQ(ExitCodeAfterSignal(program, signal), 0);
+    EXPECT_FALSE(std::filesystem::exists(working));
+    EXPECT_FALSE(std::filesystem::exists(backup));
+  }
+}
+
+// A box open at that moment does not hold the end: it goes as if cancelled.
+TEST_F(Startup, AnEndSignalWhileABoxIsOpenEndsTheProgram) {
+  SKIP_UNLESS_X_SERVER("sees the box among the windows of the X server");
+  // A folder in the way of the backup copy: the import fails with a box.
+  std::filesystem::create_directory(dir / "temp/Mvbkup.tmp");
+  model_files::WriteFile(dir / "temp/kvxout.tmp", model_files::ModelV81());
+  StartWithDefaultEndSignals(first);
+  Start(first);
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    const std::vector<std::string> titles = platform::test::XServerWindowTitles();
+    return std::find(titles.begin(), titles.end(), "Error") != titles.end();
+  }, 10000));
+  EXPECT_EQ(ExitCodeAfterSignal(first, SIGTERM), 0);
 }
 
 // The program itself on an X server: a box it shows is titled by its caption

@@ -9,15 +9,27 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 #include "testing/temp_dir.h"
 
-SimultaneousStarts StartAtTheSameMoment(const QString& program, int count) {
-  TempDir folder;
+namespace {
+
+// This process's environment, on the offscreen platform and with the
+// runtime folder (the instance marks) `runtime`.
+QProcessEnvironment ProgramEnvironment(const TempDir& runtime) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("QT_QPA_PLATFORM", "offscreen");
-  environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(folder.Folder()));
+  environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.Folder()));
+  return environment;
+}
+
+}  // namespace
+
+SimultaneousStarts StartAtTheSameMoment(const QString& program, int count) {
+  TempDir folder;
+  const QProcessEnvironment environment = ProgramEnvironment(folder);
   // Each start waits in a shell on a pipe that this process holds open, and
   // runs the program when the pipe closes: all of them in the same instant,
   // rather than one process start after the other.
@@ -54,4 +66,41 @@ SimultaneousStarts StartAtTheSameMoment(const QString& program, int count) {
     }
   }
   return result;
+}
+
+void StartWithDefaultEndSignals(QProcess& process) {
+  // Runs in the child between fork and exec: signal(2) alone, which is
+  // async-signal-safe.
+  process.setChildProcessModifier([] {
+    for (const int signal : kEndSignals) ::signal(signal, SIG_DFL);
+  });
+}
+
+int ExitCodeAfterSignal(QProcess& process, int signal) {
+  // Never kill(0, ...): that would reach this process's whole group.
+  if (process.state() != QProcess::Running || process.processId() <= 0) return kCrashed;
+  ::kill(static_cast<pid_t>(process.processId()), signal);
+  if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 10000)) {
+    process.kill();
+    process.waitForFinished(10000);
+    return kNotEnded;
+  }
+  return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : kCrashed;
+}
+
+std::vector<int> ExitCodesOnEndSignals(const QString& program, const QString& mutexName) {
+  std::vector<int> exitCodes;
+  for (const int signal : kEndSignals) {
+    TempDir runtime;
+    QProcess process;
+    process.setProcessEnvironment(ProgramEnvironment(runtime));
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    StartWithDefaultEndSignals(process);
+    process.start(program, {});
+    const std::string socket = runtime / (mutexName + ".socket").toStdString();
+    const bool shown = process.waitForStarted(10000) &&
+                       QTest::qWaitFor([&] { return std::filesystem::exists(socket); }, 10000);
+    exitCodes.push_back(shown ? ExitCodeAfterSignal(process, signal) : kNotEnded);
+  }
+  return exitCodes;
 }

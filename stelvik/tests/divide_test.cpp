@@ -1,8 +1,13 @@
 // Divide through the window: the cap built on the worker and handed to the
-// modeler, Cancel, and closing the window while a build runs.
+// modeler, Cancel, and closing the window while a build runs, also by a
+// logout's signal.
 
 #include <gmock/gmock.h>
 
+#include <signal.h>
+
+#include "platform/endsignals.h"
+#include "testing/run_loop.h"
 #include "window_fixture.h"
 
 namespace stelvik::window_test {
@@ -173,6 +178,25 @@ TEST_F(Build, ClosingTheWindowDuringABuildEndsTheBuildFirst) {
   QTest::qWait(20);
   EXPECT_FALSE(form->ProcessBox->isVisible());
   EXPECT_TRUE(doc().outline.dots.Empty());
+}
+
+// A logout's SIGTERM while the worker runs: the program's loop ends, and the
+// window closes as File > Exit closes it; the build is cancelled and waited
+// for, and nothing staged stays in the temp folder.
+TEST_F(Build, AnEndSignalDuringABuildCancelsItAndClosesTheWindow) {
+  platform::EndSignals endSignals;
+  HoldBuildsUntilCancelled();
+  Close(kRectangle);
+  Popup(form->DivideItem);
+  ASSERT_TRUE(form->Building());
+  ::raise(SIGTERM);
+  EXPECT_EQ(platform::test::RunLoop(*form), 0);
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_FALSE(form->Building());
+  EXPECT_TRUE(doc().outline.dots.Empty());
+  EXPECT_FALSE(form->ProcessBox->isVisible());
+  EXPECT_EQ(platform::ScreenCursor(), platform::crDefault);
+  EXPECT_FALSE(std::filesystem::exists(dir / "Addobj.tmp"));
 }
 
 TEST_F(Build, DestroyingTheWindowDuringABuildWaitsForTheWorker) {

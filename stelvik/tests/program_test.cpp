@@ -18,4 +18,11 @@ TEST(Program, OfStartsAtTheSameMomentOneRuns) {
   EXPECT_EQ(starts.exitCodes, std::vector<int>(3, 0));
 }
 
+// A logout's SIGTERM, a lost session's SIGHUP and Ctrl+C's SIGINT end the
+// program as File > Exit ends it, with 0. (A build the signal finds running
+// is cancelled and waited for: divide_test.cpp.)
+TEST(Program, AnEndSignalEndsTheProgramWithZero) {
+  EXPECT_EQ(ExitCodesOnEndSignals(STELVIK_PROGRAM, "StelvikMutex"), std::vector<int>(3, 0));
+}
+
 }  // namespace

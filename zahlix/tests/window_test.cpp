@@ -411,5 +411,11 @@ TEST(Program, OfStartsAtTheSameMomentOneRuns) {
   EXPECT_EQ(starts.exitCodes, std::vector<int>(3, 0));
 }
 
+// A logout's SIGTERM, a lost session's SIGHUP and Ctrl+C's SIGINT end the
+// program as File > Exit ends it, with 0.
+TEST(Program, AnEndSignalEndsTheProgramWithZero) {
+  EXPECT_EQ(ExitCodesOnEndSignals(ZAHLIX_EXECUTABLE, "ZahlixMutex"), std::vector<int>(3, 0));
+}
+
 }  // namespace
 }  // namespace zahlix

@@ -12,6 +12,7 @@
 
 #include "platform/application.h"
 #include "platform/dialogs.h"
+#include "platform/endsignals.h"
 #include "platform/language.h"
 #include "platform/singleinstance.h"
 #include "platform/translations.h"
@@ -311,6 +312,7 @@ void TMainForm::SetEnglishCaptions() {
 
 
 int WinMain(int& argc, char** argv) {
+  platform::EndSignals endSignals;
   // Taking the mutex is the test: of two starts at once, one runs.
   platform::SingleInstance instance(kMutexName);
   if (!instance.Claim()) return 0;  // the running one came to the front
@@ -321,7 +323,7 @@ int WinMain(int& argc, char** argv) {
     form = std::make_unique<TMainForm>();
     instance.SetMainWindow(form.get());
     form->show();
-    QApplication::exec();
+    application.Run(*form);
   } catch (const std::exception& exception) {
     if (form) form->ClearAllLists();
     instance.Release();
