@@ -52,7 +52,8 @@ SimultaneousStarts StartAtTheSameMoment(const QString& program, int count) {
     return std::count_if(starts.begin(), starts.end(),
                          [](const auto& start) { return start->state() == QProcess::NotRunning; });
   };
-  QTest::qWaitFor([&] { return ended() >= count - 1; }, 20000);
+  // The result is read from the starts below, whichever way the wait ends.
+  static_cast<void>(QTest::qWaitFor([&] { return ended() >= count - 1; }, 20000));
   QTest::qWait(300);  // one that ends late would be seen ending
 
   SimultaneousStarts result;
