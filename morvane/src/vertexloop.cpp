@@ -21,6 +21,10 @@ int UsableCores() {
   return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
+// Set while this thread runs blocks of a loop: a loop that a block runs then
+// stays on this thread, since the threads are busy with the outer one.
+thread_local bool insideBlocks = false;
+
 // A hint to the processor that this thread is waiting in a loop.
 inline void Relax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -122,11 +126,12 @@ class LoopThreads {
 
   // Runs blocks of `loop` until none is left or another loop has begun.
   void TakeBlocks(const Loop& loop) {
+    insideBlocks = true;
     uint64_t ticket = ticket_.load(std::memory_order_acquire);
     for (;;) {
-      if (ticket >> 32 != loop.number) return;
+      if (ticket >> 32 != loop.number) break;
       const auto b = static_cast<int32_t>(ticket & 0xFFFFFFFFu);
-      if (b >= loop.blocks) return;
+      if (b >= loop.blocks) break;
       if (!ticket_.compare_exchange_weak(ticket, ticket + 1, std::memory_order_acq_rel,
                                          std::memory_order_acquire))
         continue;
@@ -137,6 +142,7 @@ class LoopThreads {
       }
       ticket = ticket_.load(std::memory_order_acquire);
     }
+    insideBlocks = false;
   }
 
   std::mutex runMutex_;  // one loop at a time
@@ -154,6 +160,10 @@ class LoopThreads {
 }  // namespace
 
 void RunBlocks(int32_t count, int32_t block, void (*run)(const void*, int32_t, int32_t), const void* body) {
+  if (insideBlocks) {
+    run(body, 0, count);
+    return;
+  }
   LoopThreads::Instance().Run(count, block, run, body);
 }
 

@@ -10,7 +10,8 @@ namespace morvane {
 
 namespace detail {
 // Runs run(body, begin, end) over [0, count) in blocks of `block`, on the
-// calling thread and the waiting threads; returns when every block is done.
+// calling thread and the waiting threads; returns when every block has ended.
+// Called from inside a block, it runs the whole range on the calling thread.
 void RunBlocks(int32_t count, int32_t block, void (*run)(const void* body, int32_t begin, int32_t end),
                const void* body);
 }  // namespace detail
@@ -24,6 +25,10 @@ void RunBlocks(int32_t count, int32_t block, void (*run)(const void* body, int32
 // the body (a small lambda that captures by value), so no other thread's
 // writes share a cache line with what the loop reads; each block starts with
 // the vector registers' upper halves cleared (see shared/vectorregisters.h).
+//
+// A body may run a loop of its own: that loop runs on the block's thread
+// alone. It must not wait for a loop that another thread runs meanwhile: the
+// threads run one loop at a time.
 template <typename Body>
 void ForEachVertexRange(int32_t count, const Body& body) {
   constexpr int32_t kBlock = 4096;
