@@ -6,9 +6,11 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace morvane::detail {
@@ -75,10 +77,15 @@ class LoopThreads {
     wake_.notify_all();
     TakeBlocks(loop);
     const auto allFinished = [&] { return finished_.load(std::memory_order_acquire) == blocks; };
-    if (SpinUntil(allFinished)) return;
-    std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, allFinished);
+    if (!SpinUntil(allFinished)) {
+      std::unique_lock<std::mutex> lock(mutex_);
+      done_.wait(lock, allFinished);
+    }
+    // A block that threw kept its exception before it counted itself ended.
+    if (firstError_) std::rethrow_exception(std::exchange(firstError_, nullptr));
   }
+
+  int Helpers() const { return static_cast<int>(threads_.size()); }
 
  private:
   struct Loop {
@@ -135,8 +142,13 @@ class LoopThreads {
       if (!ticket_.compare_exchange_weak(ticket, ticket + 1, std::memory_order_acq_rel,
                                          std::memory_order_acquire))
         continue;
-      loop.run(loop.body, b * loop.block, std::min(loop.count, (b + 1) * loop.block));
-      if (finished_.fetch_add(1, std::memory_order_acq_rel) + 1 == loop.blocks) {
+      int32_t ended = 1;
+      try {
+        loop.run(loop.body, b * loop.block, std::min(loop.count, (b + 1) * loop.block));
+      } catch (...) {
+        ended += StopLoop(loop);
+      }
+      if (finished_.fetch_add(ended, std::memory_order_acq_rel) + ended == loop.blocks) {
         std::lock_guard<std::mutex> lock(mutex_);
         done_.notify_all();
       }
@@ -145,8 +157,23 @@ class LoopThreads {
     insideBlocks = false;
   }
 
+  // After a block of `loop` threw: keeps the first exception for the caller
+  // and hands out no further block. Gives the number of blocks that now never
+  // begin, which count as ended.
+  int32_t StopLoop(const Loop& loop) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (!firstError_) firstError_ = std::current_exception();
+    }
+    const uint64_t before = ticket_.exchange(loop.number << 32 | static_cast<uint32_t>(loop.blocks),
+                                             std::memory_order_acq_rel);
+    return loop.blocks - std::min(static_cast<int32_t>(before & 0xFFFFFFFFu), loop.blocks);
+  }
+
   std::mutex runMutex_;  // one loop at a time
-  std::mutex mutex_;     // guards loop_, stopping_ and the changes of loopNumber_
+  // Guards loop_, stopping_, the changes of loopNumber_ and the setting of
+  // firstError_.
+  std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable done_;
   Loop loop_{};
@@ -154,6 +181,7 @@ class LoopThreads {
   bool stopping_ = false;
   alignas(64) std::atomic<uint64_t> ticket_{0};
   alignas(64) std::atomic<int32_t> finished_{0};
+  std::exception_ptr firstError_;
   std::vector<std::thread> threads_;
 };
 
@@ -166,5 +194,7 @@ void RunBlocks(int32_t count, int32_t block, void (*run)(const void*, int32_t, i
   }
   LoopThreads::Instance().Run(count, block, run, body);
 }
+
+int HelperThreadCount() { return LoopThreads::Instance().Helpers(); }
 
 }  // namespace morvane::detail

@@ -12,8 +12,14 @@ namespace detail {
 // Runs run(body, begin, end) over [0, count) in blocks of `block`, on the
 // calling thread and the waiting threads; returns when every block has ended.
 // Called from inside a block, it runs the whole range on the calling thread.
+// When a block throws, the blocks not yet begun are skipped and the first
+// exception is rethrown here once every block that began has ended.
 void RunBlocks(int32_t count, int32_t block, void (*run)(const void* body, int32_t begin, int32_t end),
                const void* body);
+
+// How many threads wait for loops besides the caller (one fewer than the
+// usable cores; none on a single core).
+int HelperThreadCount();
 }  // namespace detail
 
 // Calls body(begin, end) for consecutive ranges that together cover
@@ -28,7 +34,9 @@ void RunBlocks(int32_t count, int32_t block, void (*run)(const void* body, int32
 //
 // A body may run a loop of its own: that loop runs on the block's thread
 // alone. It must not wait for a loop that another thread runs meanwhile: the
-// threads run one loop at a time.
+// threads run one loop at a time. A body may throw: the blocks not yet begun
+// are then skipped, and the first exception reaches the caller once every
+// block that began has ended.
 template <typename Body>
 void ForEachVertexRange(int32_t count, const Body& body) {
   constexpr int32_t kBlock = 4096;

@@ -9,6 +9,8 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -57,6 +59,12 @@ void EndsInTime(std::function<void()> work) {
   end.get();
 }
 
+// Waits until `flag` is set, or at most until `until`.
+void WaitFor(const std::atomic<bool>& flag,
+             std::chrono::steady_clock::time_point until = std::chrono::steady_clock::time_point::max()) {
+  while (!flag && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+}
+
 TEST(ForEachVertexRange, VisitsEveryIndexOnce) {
   // Below, at and above the size that is split over threads, and around
   // block boundaries.
@@ -87,6 +95,58 @@ TEST(ForEachVertexRange, ABlockMayRunALoopOfItsOwn) {
   EXPECT_TRUE(EachOnce(outer));
   EXPECT_GT(innerLoops, 1);
   EXPECT_EQ(innerFaults, 0);
+}
+
+TEST(ForEachVertexRange, AThrowingBlockReachesTheCallerOnceEveryBlockHasEnded) {
+  if (detail::HelperThreadCount() == 0) GTEST_SKIP() << "a single core: no other thread runs blocks";
+  // Each case holds one block open on one side while a block throws on the
+  // other: the caller's block waits for a helper's throw, or a helper's block
+  // stays in its body until the caller has caught the exception (for at most
+  // half a second, since it is meant to end first).
+  struct Case {
+    const char* thrower;
+    bool callerThrows;
+  };
+  for (const Case& c : {Case{"caller", true}, Case{"helper", false}}) {
+    constexpr int32_t kCount = 200000;
+    std::atomic<int> begun{0}, ended{0};
+    std::atomic<bool> helperBegan{false}, helperThrew{false}, caught{false};
+    std::string message;
+    int endedWhenCaught = -1;
+    EndsInTime([&] {
+      const std::thread::id caller = std::this_thread::get_id();
+      try {
+        ForEachVertexRange(kCount, [&, caller](int32_t, int32_t) {
+          ++begun;
+          if (std::this_thread::get_id() == caller) {
+            if (c.callerThrows) {
+              WaitFor(helperBegan);
+              ++ended;
+              throw std::runtime_error("caller");
+            }
+            WaitFor(helperThrew);
+          } else {
+            helperBegan = true;
+            if (!c.callerThrows) {
+              helperThrew = true;
+              ++ended;
+              throw std::runtime_error("helper");
+            }
+            WaitFor(caught, std::chrono::steady_clock::now() + std::chrono::milliseconds(500));
+          }
+          ++ended;
+        });
+      } catch (const std::runtime_error& e) {
+        message = e.what();
+        endedWhenCaught = ended;
+      }
+      caught = true;
+      // The next loop runs as usual.
+      EXPECT_TRUE(EachOnce(Visits(kCount))) << c.thrower;
+    });
+    EXPECT_EQ(message, c.thrower);
+    EXPECT_EQ(endedWhenCaught, begun) << c.thrower;
+  }
 }
 
 TEST(ForEachVertexRange, LoopsFromSeveralThreadsKeepTheirOwnBodies) {
