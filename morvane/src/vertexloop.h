@@ -17,6 +17,10 @@ namespace detail {
 void RunBlocks(int32_t count, int32_t block, void (*run)(const void* body, int32_t begin, int32_t end),
                const void* body);
 
+// For tests of the loop numbers' wrap-around: the next loop run on the
+// threads gets the number `next`.
+void SetNextLoopNumber(uint32_t next);
+
 // How many threads wait for loops besides the caller (one fewer than the
 // usable cores; none on a single core).
 int HelperThreadCount();

@@ -149,6 +149,14 @@ TEST(ForEachVertexRange, AThrowingBlockReachesTheCallerOnceEveryBlockHasEnded) {
   }
 }
 
+TEST(ForEachVertexRange, LoopNumbersWrapAround) {
+  // Loops 2^32 - 2, 2^32 - 1, 0 and 1.
+  detail::SetNextLoopNumber(0xFFFFFFFEu);
+  EndsInTime([] {
+    for (int loop = 0; loop < 4; ++loop) EXPECT_TRUE(EachOnce(Visits(40000))) << loop;
+  });
+}
+
 TEST(ForEachVertexRange, LoopsFromSeveralThreadsKeepTheirOwnBodies) {
   // Each caller's loops run one after another on the shared threads; a thread
   // that wakes late must not run a block of the next loop with the last
