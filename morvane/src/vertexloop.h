@@ -26,6 +26,10 @@ void SetNextLoopNumber(uint32_t next);
 int HelperThreadCount();
 }  // namespace detail
 
+// A loop over fewer vertices than this runs on the calling thread alone:
+// waking the other threads would cost more than they save.
+inline constexpr int32_t kSplitVertexCount = 32768;
+
 // Calls body(begin, end) for consecutive ranges that together cover
 // [0, count), each once, on all cores when the mesh is large enough to be
 // worth it, and returns when all are done. The threads take the next block as
@@ -44,8 +48,7 @@ int HelperThreadCount();
 template <typename Body>
 void ForEachVertexRange(int32_t count, const Body& body) {
   constexpr int32_t kBlock = 4096;
-  constexpr int32_t kSerialBelow = 32768;
-  if (count < kSerialBelow) {
+  if (count < kSplitVertexCount) {
     shared::ClearUpperVectorHalves();
     body(0, count);
     return;
