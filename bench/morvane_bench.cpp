@@ -115,7 +115,6 @@ ModelState Sphere(int64_t triangles) {
       model.polygons.push_back({a, d, b, kBC | kCA});
     }
   }
-  model.screenPoints.resize(model.vertices.size());
   shared::MakeBaseVertices(model);
   return model;
 }

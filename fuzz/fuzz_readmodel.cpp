@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Require(file.Tell() == 0);
   Require(model.objectCount >= 1 && model.currentObject >= 0 && model.currentObject < model.objectCount);
   Require(model.objectNames.size() == static_cast<size_t>(model.objectCount));
-  Require(model.screenPoints.size() == model.vertices.size());
+  Require(model.screenPoints.empty());  // not projected
   for (const shared::MeshPolygon& p : model.polygons) {
     for (int32_t index : {p.a, p.b, p.c}) Require(index >= 0 && index < model.vertexCount());
   }

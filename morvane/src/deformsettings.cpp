@@ -210,7 +210,7 @@ bool FetchHeldModel(shared::ModelState& model, SettingsTable& table, HoldRing& r
   model.vertices = heldVertices;
   model.baseVertices = heldVertices;
   model.polygons = heldPolygons;
-  model.screenPoints.assign(heldVertices.size(), shared::ScreenPoint{});
+  model.screenPoints.clear();  // the view projects the fetched vertices
   return true;
 }
 

@@ -10,10 +10,25 @@ namespace morvane {
 
 namespace detail {
 // Runs run(body, begin, end) over [0, count) in blocks of `block`, on the
-// calling thread and the waiting threads; returns when every block is done.
+// calling thread and the waiting threads; returns when every block has ended.
+// Called from inside a block, it runs the whole range on the calling thread.
+// When a block throws, the blocks not yet begun are skipped and the first
+// exception is rethrown here once every block that began has ended.
 void RunBlocks(int32_t count, int32_t block, void (*run)(const void* body, int32_t begin, int32_t end),
                const void* body);
+
+// For tests of the loop numbers' wrap-around: the next loop run on the
+// threads gets the number `next`.
+void SetNextLoopNumber(uint32_t next);
+
+// How many threads wait for loops besides the caller (one fewer than the
+// usable cores; none on a single core).
+int HelperThreadCount();
 }  // namespace detail
+
+// A loop over fewer vertices than this runs on the calling thread alone:
+// waking the other threads would cost more than they save.
+inline constexpr int32_t kSplitVertexCount = 32768;
 
 // Calls body(begin, end) for consecutive ranges that together cover
 // [0, count), each once, on all cores when the mesh is large enough to be
@@ -24,11 +39,16 @@ void RunBlocks(int32_t count, int32_t block, void (*run)(const void* body, int32
 // the body (a small lambda that captures by value), so no other thread's
 // writes share a cache line with what the loop reads; each block starts with
 // the vector registers' upper halves cleared (see shared/vectorregisters.h).
+//
+// A body may run a loop of its own: that loop runs on the block's thread
+// alone. It must not wait for a loop that another thread runs meanwhile: the
+// threads run one loop at a time. A body may throw: the blocks not yet begun
+// are then skipped, and the first exception reaches the caller once every
+// block that began has ended.
 template <typename Body>
 void ForEachVertexRange(int32_t count, const Body& body) {
   constexpr int32_t kBlock = 4096;
-  constexpr int32_t kSerialBelow = 32768;
-  if (count < kSerialBelow) {
+  if (count < kSplitVertexCount) {
     shared::ClearUpperVectorHalves();
     body(0, count);
     return;

@@ -183,6 +183,8 @@ void ProjectVertices(ModelState& model, const MeshExtents& extents, const ViewCa
   const double scale = camera.viewScale;
   const Fixed16 centreX = camera.viewCentreX, centreY = camera.viewCentreY;
   const int32_t panX = camera.panX, panY = camera.panY;
+  // The one place that sizes the points: as many as there are vertices
+  // means projected (see shared::ModelState).
   model.screenPoints.resize(model.vertices.size());
   const MeshVertex* vertices = model.vertices.data();
   shared::ScreenPoint* points = model.screenPoints.data();

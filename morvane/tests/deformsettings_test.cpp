@@ -36,7 +36,7 @@ ModelState TaggedModel(int32_t tag, int vertexCount, int16_t currentObject) {
   ModelState model;
   for (int i = 0; i < vertexCount; ++i) model.vertices.push_back({tag, tag + i, -tag, {}});
   model.polygons.push_back({0, 1, 2, tag});
-  model.screenPoints.resize(model.vertices.size());
+  model.screenPoints.assign(model.vertices.size(), {tag, tag});  // shown, so projected
   model.currentObject = currentObject;
   model.objectCount = 5;
   model.objectNames.resize(5);
@@ -190,7 +190,7 @@ TEST_F(HoldRingTest, FetchRestoresTheMeshTheObjectAndTheSettingsExactly) {
   EXPECT_EQ(model.vertices, held);
   EXPECT_EQ(model.baseVertices, held);
   EXPECT_EQ(model.polygons, heldPolygons);
-  EXPECT_EQ(model.screenPoints.size(), held.size());
+  EXPECT_TRUE(model.screenPoints.empty());  // not projected until the view draws it
   EXPECT_EQ(model.currentObject, 2);
   EXPECT_EQ(ValuesOf(table, kCurrentSettings, kAxisX), heldX);
   EXPECT_EQ(table.GetTwistAngle(kCurrentSettings, kAxisX, 1), 90);

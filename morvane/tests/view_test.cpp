@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "morvane/view.h"
+#include "vertexloop.h"
 
 namespace morvane {
 namespace {
@@ -149,6 +151,36 @@ TEST(ProjectVertices, FarPointsSaturateInsteadOfOverflowing) {
   ProjectVertices(model, e, camera);
   EXPECT_EQ(model.screenPoints[0].x, std::numeric_limits<int32_t>::max());
   EXPECT_EQ(model.screenPoints[1].x, std::numeric_limits<int32_t>::min() + 192);
+}
+
+TEST(ProjectVertices, ALargeMeshProjectsAsItsPiecesDo) {
+  // The whole mesh is split over the loop threads; each piece, smaller than
+  // the split, is projected on this thread alone, against the same extents.
+  constexpr int32_t kCount = 3 * kSplitVertexCount + 1001;
+  std::vector<MeshVertex> vertices;
+  for (int32_t i = 0; i < kCount; ++i)
+    vertices.push_back({static_cast<int32_t>(int64_t{i} * 7919 % 600000 - 300000),
+                        static_cast<int32_t>(int64_t{i} * 104729 % 900000 - 450000),
+                        static_cast<int32_t>(int64_t{i} * 1299709 % 500000 - 250000), {}});
+  ModelState whole = ModelOf(vertices);
+  const MeshExtents e = Measured(whole);
+  ViewCamera camera;
+  FitScale(camera, e, 0);
+  camera.alpha = 300;
+  camera.beta = -700;
+  camera.gamma = 1500;
+  camera.panX = 12;
+  ProjectVertices(whole, e, camera);
+
+  shared::MeshArray<ScreenPoint> pieces;
+  for (auto begin = vertices.begin(); begin != vertices.end();) {
+    const auto end = begin + std::min<ptrdiff_t>(kSplitVertexCount - 1, vertices.end() - begin);
+    ModelState piece = ModelOf({begin, end});
+    ProjectVertices(piece, e, camera);
+    pieces.insert(pieces.end(), piece.screenPoints.begin(), piece.screenPoints.end());
+    begin = end;
+  }
+  EXPECT_EQ(whole.screenPoints, pieces);
 }
 
 TEST(RotatePoint, TurnsOnePlaneAboutTheCentrePerAngle) {

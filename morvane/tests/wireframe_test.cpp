@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "morvane/view.h"
 #include "morvane/wireframe.h"
+#include "vertexloop.h"
 
 namespace morvane {
 namespace {
@@ -125,6 +128,59 @@ TEST(DrawWireframe, IgnoresTrianglesOutsideTheObject) {
   SquareView view({{0, 1, 7, kAB | kBC | kCA}, {-1, 1, 2, kAB}, kFrontSquare[0]});
   view.Draw();
   EXPECT_EQ(view.At(192, 245), kYellow);
+}
+
+// `count` cubes from cube `first` of a grid of cubes 2 to 4 units across,
+// each with its own 8 corners and 12 triangles wound outwards, every edge but
+// the faces' diagonals flagged. No triangle joins two cubes, so any run of
+// whole cubes draws alone as it does in the grid.
+ModelState Cubes(int32_t first, int32_t count) {
+  // Corner k lies at (k & 1, k >> 1 & 1, k >> 2) times the side; each face's
+  // corners turn counter-clockwise seen from outside.
+  constexpr int32_t kFaces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                    {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+  ModelState model;
+  for (int32_t cube = first; cube < first + count; ++cube) {
+    const int32_t x = cube % 100 * 6 * kUnit, y = cube / 100 * 6 * kUnit, z = cube % 7 * 3 * kUnit;
+    const int32_t side = (2 + cube % 3) * kUnit;
+    const int32_t base = model.vertexCount();
+    for (int32_t k = 0; k < 8; ++k)
+      model.vertices.push_back({x + (k & 1) * side, y + (k >> 1 & 1) * side, z + (k >> 2) * side, {}});
+    for (const auto& f : kFaces) {
+      model.polygons.push_back({base + f[0], base + f[1], base + f[2], kAB | kBC});
+      model.polygons.push_back({base + f[0], base + f[2], base + f[3], kBC | kCA});
+    }
+  }
+  shared::MakeBaseVertices(model);
+  return model;
+}
+
+TEST(DrawWireframe, ALargeMeshDrawsAsItsPiecesDo) {
+  // The whole grid is projected and back-face tested on the loop threads;
+  // each piece, smaller than the split, on this thread alone, against the
+  // same extents and camera.
+  constexpr int32_t kCubesPerPiece = (kSplitVertexCount - 1) / 8;
+  constexpr int32_t kCubes = 2 * kCubesPerPiece + 1000;
+  ModelState whole = Cubes(0, kCubes);
+  MeshExtents extents;
+  ComputeExtents(whole, extents);
+  ComputeCentre(extents);
+  platform::Canvas drawn(1600, 1200), drawnInPieces(1600, 1200);
+  ViewCamera camera;
+  FitScale(camera, extents, 0, drawn.Width(), drawn.Height());
+  camera.alpha = 300;
+  camera.beta = 500;
+  const auto draw = [&](platform::Canvas& canvas, ModelState& model) {
+    ProjectVertices(model, extents, camera, canvas.Width(), canvas.Height());
+    DrawWireframe(canvas, model, extents, camera);
+  };
+  draw(drawn, whole);
+  for (int32_t first = 0; first < kCubes; first += kCubesPerPiece) {
+    ModelState piece = Cubes(first, std::min(kCubesPerPiece, kCubes - first));
+    draw(drawnInPieces, piece);
+  }
+  EXPECT_TRUE(drawn.Image() == drawnInPieces.Image());
+  EXPECT_FALSE(drawn.Image() == platform::Canvas(1600, 1200).Image());  // not a blank page
 }
 
 }  // namespace

@@ -135,7 +135,7 @@ Status ReadLocated(ModelFileView& view, const ModelLayout& layout, int16_t varia
                         : ReadVerticesV91(view, runs, vertices) && ReadPolygonsV91(view, runs, polygons);
   if (!read || !view.file().Seek(0)) return Fail(model);
 
-  model.screenPoints.resize(vertices.size());  // the view fills them
+  MeshArray<ScreenPoint>().swap(model.screenPoints);  // the view projects the new vertices
   model.vertices = std::move(vertices);
   model.polygons = std::move(polygons);
   model.objectNames = std::move(names);

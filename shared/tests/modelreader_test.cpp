@@ -84,7 +84,7 @@ TEST(ReadModel, BothVariantsOfOneModelReadAlike) {
     EXPECT_EQ(NameOf(m.objectNames[0]), "a");
     EXPECT_EQ(NameOf(m.objectNames[1]), "pyramid");
     ASSERT_EQ(m.vertexCount(), 5);
-    EXPECT_EQ(m.screenPoints.size(), 5u);
+    EXPECT_TRUE(m.screenPoints.empty());  // not projected
     EXPECT_EQ(m.vertices[4].y, 2 * kOne);
     EXPECT_EQ(m.vertices[0].x, -kOne);
     ASSERT_EQ(m.polygonCount(), 6);
@@ -100,6 +100,19 @@ TEST(ReadModel, BothVariantsOfOneModelReadAlike) {
     EXPECT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z) << i;
     EXPECT_EQ(a.raw, (std::array<uint8_t, 4>{1, 0, 0, 0}));  // v81 keeps the record's last bytes
   }
+}
+
+TEST(ReadModel, DropsTheScreenPointsOfTheModelBefore) {
+  // Points projected from the last model, even one of as many vertices, do
+  // not belong to the one read: the view projects it before it is drawn.
+  ModelState model;
+  model.vertices.assign(5, shared::MeshVertex{});
+  model.screenPoints.assign(5, shared::ScreenPoint{7, 7});
+  samples::ModelFile file(samples::ImageV81(TwoObjects(), 1));
+  platform::File handle = file.Open();
+  ASSERT_EQ(shared::ReadModel(handle, model), shared::kSuccess);
+  ASSERT_EQ(model.vertexCount(), 5);
+  EXPECT_TRUE(model.screenPoints.empty());
 }
 
 TEST(ReadModel, OnlyTheSevenMagicBytesDecideTheVariant) {

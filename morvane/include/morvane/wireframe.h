@@ -9,9 +9,10 @@
 namespace morvane {
 
 // The flagged edges of the triangles that face the viewer, in yellow, between
-// the screen points that ProjectVertices filled. A triangle whose rotated
-// corners, in whole model units, turn clockwise on the screen faces away and
-// is skipped; one seen edge-on (or smaller than a unit) is drawn.
+// the screen points that ProjectVertices filled; nothing while the current
+// vertices are not projected. A triangle whose rotated corners, in whole model
+// units, turn clockwise on the screen faces away and is skipped; one seen
+// edge-on (or smaller than a unit) is drawn.
 void DrawWireframe(platform::Canvas& canvas, const shared::ModelState& model,
                    const MeshExtents& extents, const ViewCamera& camera);
 

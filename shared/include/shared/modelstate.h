@@ -85,7 +85,9 @@ struct ModelState {
   // The undeformed source every deformation reads.
   MeshArray<MeshVertex> baseVertices;
   MeshArray<MeshPolygon> polygons;
-  // Projected pixel positions, one per vertex, filled by the view.
+  // Projected pixel positions, one per vertex, sized and filled by the view's
+  // projection alone: a read, a FETCH and a release leave it empty, so it
+  // holds as many points as there are vertices only once they are projected.
   MeshArray<ScreenPoint> screenPoints;
 
   int16_t objectCount = 0;  // 0 while no model is loaded
