@@ -90,7 +90,7 @@ struct ModelState {
   // holds as many points as there are vertices only once they are projected.
   MeshArray<ScreenPoint> screenPoints;
 
-  int16_t objectCount = 0;  // 0 while no model is loaded
+  int16_t objectCount = 0;              // 0 while no model is loaded
   std::vector<ObjectName> objectNames;  // all objects of the file, in file order
   int16_t currentObject = 0;            // 0-based number of the object read
   int16_t ModelVariant = 0;             // kVariantV81 or kVariantV91
