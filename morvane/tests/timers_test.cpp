@@ -211,18 +211,30 @@ TEST_F(MainWindow, AStepWaitingForABoxDoesNotWakeUntilItCloses) {
   EXPECT_EQ(ticks, 2);
 }
 
-// With the disk full, the import of a waiting model fails at its backup and
-// says so once; the poll tries again only when the waiting file or the temp
-// folder has changed.
-TEST_F(MainWindow, AnImportFailingOnAFullDiskSaysSoOncePerFailure) {
-  Open();
-  const std::string waiting = dir / "waiting.kvx";
-  WriteFile(waiting, model_files::ModelV81());
-  const Shown failed{"Error", "Temporary file didn't be created.", platform::MsgIcon::Exclamation};
+// A disk too full for the import's backup copy, and models handed over as
+// the modeler does: written beside the temp folder, then renamed into it.
+class FullDisk : public MainWindow {
+ protected:
+  // With `fillTheDisk`, the disk is full from the moment the file is written.
+  void HandOver(const Bytes& bytes, bool fillTheDisk = false) {
+    const std::string waiting = dir / "waiting.kvx";
+    WriteFile(waiting, bytes);
+    if (fillTheDisk) full.emplace(100);
+    std::filesystem::rename(waiting, In("kvxout.tmp"));
+  }
+  void MakeRoom() { full.reset(); }
+
   std::optional<FileSizeLimit> full;
-  full.emplace(100);
+};
+
+// With the disk full, the import of a waiting model fails at its backup and
+// says so once; the box comes again only when the waiting file or the temp
+// folder has changed.
+TEST_F(FullDisk, AnImportFailingOnAFullDiskSaysSoOncePerFailure) {
+  Open();
+  const Shown failed{"Error", "Temporary file didn't be created.", platform::MsgIcon::Exclamation};
+  HandOver(model_files::ModelV81(), /*fillTheDisk=*/true);
   ModalScript script({ModalScript::Press(MsgResult::Ok), ModalScript::Press(MsgResult::Ok)});
-  std::filesystem::rename(waiting, In("kvxout.tmp"));
   ASSERT_TRUE(WaitFor([&] { return script.Windows().size() == 1; }));
   QTest::qWait(2500);  // ten more polls, and a quiet try that fails again
   EXPECT_EQ(script.Windows(), std::vector<Shown>{failed});
@@ -237,7 +249,7 @@ TEST_F(MainWindow, AnImportFailingOnAFullDiskSaysSoOncePerFailure) {
   EXPECT_EQ(script.Windows(), (std::vector<Shown>{failed, failed}));
 
   // Room again, and a file of the folder goes: the import goes through.
-  full.reset();
+  MakeRoom();
   WriteFile(In("other.tmp"), {1});
   std::filesystem::remove(In("other.tmp"));
   ASSERT_TRUE(WaitFor([&] { return form->StatusText->text() == "tri  F:1 V:3"; }));
@@ -247,16 +259,12 @@ TEST_F(MainWindow, AnImportFailingOnAFullDiskSaysSoOncePerFailure) {
 // What made an import fail can pass without a change in the temp folder (a
 // full disk gets room elsewhere): the waiting model comes in at a quiet try,
 // with no second box.
-TEST_F(MainWindow, AnImportBlockedByAFullDiskComesInOnceThereIsRoom) {
+TEST_F(FullDisk, AnImportBlockedByAFullDiskComesInOnceThereIsRoom) {
   Open();
-  const std::string waiting = dir / "waiting.kvx";
-  WriteFile(waiting, model_files::ModelV81());
-  std::optional<FileSizeLimit> full;
-  full.emplace(100);
+  HandOver(model_files::ModelV81(), /*fillTheDisk=*/true);
   ModalScript script({ModalScript::Press(MsgResult::Ok)});
-  std::filesystem::rename(waiting, In("kvxout.tmp"));
   ASSERT_TRUE(WaitFor([&] { return script.Done(); }));
-  full.reset();
+  MakeRoom();
   EXPECT_TRUE(WaitFor([&] { return form->StatusText->text() == "tri  F:1 V:3"; },
                       kFirstRetryWait.count() + 3000));
   EXPECT_EQ(script.Windows().size(), 1u);
@@ -265,18 +273,13 @@ TEST_F(MainWindow, AnImportBlockedByAFullDiskComesInOnceThereIsRoom) {
 
 // A model handed over while an import's box is open is new to the next poll:
 // the failure is recorded as the import left the folder, before its box.
-TEST_F(MainWindow, AModelHandedOverWhileAnImportsBoxIsOpenComesInAtTheNextPoll) {
+TEST_F(FullDisk, AModelHandedOverWhileAnImportsBoxIsOpenComesInAtTheNextPoll) {
   Open();
-  const std::string waiting = dir / "waiting.kvx";
-  WriteFile(waiting, model_files::ModelV81());
-  std::optional<FileSizeLimit> full;
-  full.emplace(100);
+  HandOver(model_files::ModelV81(), /*fillTheDisk=*/true);
   ModalScript script({ModalScript::Press(MsgResult::Ok, [&] {
-    full.reset();  // room again, and the modeler hands a new model over
-    WriteFile(waiting, model_files::ModelV81(1));
-    std::filesystem::rename(waiting, In("kvxout.tmp"));
+    MakeRoom();  // room again, and the modeler hands a new model over
+    HandOver(model_files::ModelV81(1));
   })});
-  std::filesystem::rename(waiting, In("kvxout.tmp"));
   ASSERT_TRUE(WaitFor([&] { return script.Done(); }));
   // The poll after OK prepares its import at once, with no wait for a try.
   form->FileDemonTimer();
