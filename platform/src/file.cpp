@@ -61,11 +61,14 @@ bool NotHeldExclusively(const std::string& path) {
 }
 
 // Copies and the clean-up of what they leave meet in the target's folder,
-// whose lock orders them: a copy holds the folder shared from before its
-// staging file has a name until it holds that file, and the clean-up holds it
-// exclusively while it looks. So the clean-up never finds a copy's file in
-// the moment before its lock, and never holds one when a copy takes its lock.
-// The lock goes when the folder's descriptor is closed.
+// whose lock orders them. A copy holds the folder shared twice: from before
+// its staging file has a name until it holds that file, and from before the
+// file takes the target's name until the copy lets it go. The clean-up holds
+// the folder exclusively while it looks. So the clean-up never finds a copy's
+// file in the moment before its lock, never holds one when a copy takes its
+// lock, and never has one open that becomes the target under its hands, where
+// its look would turn away whoever opens the target. The lock goes when the
+// folder's descriptor is closed.
 bool HoldFolder(int folder, int operation) {
   if (folder < 0) return false;
   int result;
@@ -78,6 +81,20 @@ bool HoldFolder(int folder, int operation) {
 int OpenFolder(const std::string& folder) {
   return ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
 
 bool Exists(const std::string& path) {
   struct stat st;
@@ -255,16 +272,14 @@ bool CopyFileReplace(const std::string& from, const std::string& to) {
   std::string staging = folder + "/" + kCopyPrefix + std::string(kCopyUniqueLength, 'X');
   std::vector<char> name(staging.begin(), staging.end());
   name.push_back('\0');
+  const Descriptor folderFd(OpenFolder(folder));
   File target;
-  {
-    const int folderFd = OpenFolder(folder);
-    HoldFolder(folderFd, LOCK_SH);
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    const bool held = fd >= 0 && target.Adopt(fd, LOCK_SH);
-    if (fd >= 0 && !held) ::unlink(name.data());
-    if (folderFd >= 0) ::close(folderFd);
-    if (!held) return false;
-  }
+  HoldFolder(folderFd.get(), LOCK_SH);
+  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  const bool held = fd >= 0 && target.Adopt(fd, LOCK_SH);
+  if (fd >= 0 && !held) ::unlink(name.data());
+  HoldFolder(folderFd.get(), LOCK_UN);
+  if (!held) return false;
 
   bool ok = true;
   std::vector<unsigned char> block(1 << 20);
@@ -283,6 +298,7 @@ bool CopyFileReplace(const std::string& from, const std::string& to) {
   ok = keep >= 0 && ok;
   ok = target.Close() && ok;
   source.Close();
+  HoldFolder(folderFd.get(), LOCK_SH);
   ok = ok && ::rename(name.data(), to.c_str()) == 0;
   if (!ok) ::unlink(name.data());
   if (keep >= 0) ::close(keep);

@@ -230,22 +230,30 @@ TEST(File, StaleCopiesAreRemovedAndNothingElse) {
 }
 
 // The clean-up at a program's start may meet a copy that another program is
-// making: the copy's staging file is held from the moment it has a name until
-// it has the target's, and the clean-up's look never makes the copy's hold
-// fail, however the two interleave.
-TEST(File, CopiesMadeWhileTheCleanUpRunsAllSucceed) {
+// making, and a reader of the copy's target: the copy's staging file is held
+// from the moment it has a name until it has the target's, and the
+// clean-up's look never makes the copy's hold fail, nor, once the file is the
+// target, a reader's; however the three interleave.
+TEST(File, CopiesMadeWhileTheCleanUpRunsAllSucceedAndStayReadable) {
   TempDir dir;
   TempDir::Write(dir / "source", "a model");
+  TempDir::Write(dir / "kvxout.tmp", "the model before");
   std::atomic<bool> copying{true};
   std::atomic<int> removed{0};
   std::thread cleanUp([&] {
     while (copying) removed += platform::RemoveStaleCopies(dir.Folder());
   });
+  std::atomic<int> refused{0};
+  std::thread reader([&] {
+    while (copying) refused += !File().OpenExisting(dir / "kvxout.tmp", platform::kOpenRead);
+  });
   int failed = 0;
   for (int i = 0; i < 5000; ++i) failed += !platform::CopyFileReplace(dir / "source", dir / "kvxout.tmp");
   copying = false;
   cleanUp.join();
+  reader.join();
   EXPECT_EQ(failed, 0);
+  EXPECT_EQ(refused, 0);
   EXPECT_EQ(removed, 0);
   EXPECT_EQ(TempDir::Read(dir / "kvxout.tmp"), "a model");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Folder()), {}), 2);
