@@ -265,8 +265,10 @@ TEST_F(FullDisk, AnImportBlockedByAFullDiskComesInOnceThereIsRoom) {
   ModalScript script({ModalScript::Press(MsgResult::Ok)});
   ASSERT_TRUE(WaitFor([&] { return script.Done(); }));
   MakeRoom();
+  // Due after the first wait; on a slow machine the box may have stayed open
+  // past it, so a quiet try may fail before the room and double the wait.
   EXPECT_TRUE(WaitFor([&] { return form->StatusText->text() == "tri  F:1 V:3"; },
-                      kFirstRetryWait.count() + 3000));
+                      2 * kFirstRetryWait.count() + 3000));
   EXPECT_EQ(script.Windows().size(), 1u);
   EXPECT_FALSE(form->Doc().failedImport);
 }
