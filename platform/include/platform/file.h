@@ -109,8 +109,8 @@ bool CopyFileReplace(const std::string& from, const std::string& to);
 // Removes what copies cut short (by a kill, a crash) left in `folder` (""
 // is the current folder): regular files of this user named as the copies'
 // staging files, that no copy is writing any more. Nothing else is touched,
-// and a copy made meanwhile, in this process or another, never fails for it.
-// Returns how many went.
+// and a copy made meanwhile, in this process or another, never fails for it,
+// nor does anyone who opens the copy's target. Returns how many went.
 int RemoveStaleCopies(const std::string& folder);
 
 // True when a regular file exists at the path (no lock is taken).
